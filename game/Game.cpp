@@ -1,0 +1,1 @@
+// The game library starts empty; systems arrive in their own folders.
