@@ -1,6 +1,53 @@
+// The game's executable: command line, then the engine's app loop in a window or headless.
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 
-int main() {
-    Engine::Log::Info("orvane starting");
-    return 0;
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <regex>
+
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    static const std::regex pattern(R"(^(\d{2,5})x(\d{2,5})$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, pattern)) return false;
+    w = std::stoi(m[1].str());
+    h = std::stoi(m[2].str());
+    return w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Orvane: a cannon, bouncing balls and an advancing block of cubes"};
+    Engine::AppOptions options;
+    std::string dataDir, screenshot, size;
+    int64_t frames = -1;
+    uint32_t seed = 0;
+    cli.add_flag("--headless", options.headless, "run without a window or sound on a virtual clock");
+    cli.add_option("--frames", frames, "stop after N frames")->check(CLI::Range(int64_t{0}, int64_t{1} << 40));
+    cli.add_option("--data-dir", dataDir, "folder of the saved progress");
+    auto* seedOpt = cli.add_option("--seed", seed, "seed of the global random generator");
+    cli.add_option("--screenshot", screenshot, "render offscreen and write a PNG after the last frame");
+    cli.add_option("--size", size, "window size in pixels, WxH (default 540x960)");
+    cli.add_flag("--debug", options.debug, "debug mode: console, debug menu, instant rewarded videos");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (!size.empty() && !ParseSize(size, options.width, options.height)) {
+        std::fprintf(stderr, "--size: expected WxH with each side from 64 to 8192, got \"%s\"\n", size.c_str());
+        return 2;
+    }
+    options.frames = frames;
+    if (!dataDir.empty()) options.dataDir = dataDir;
+    if (!screenshot.empty()) options.screenshot = screenshot;
+    if (seedOpt->count() > 0) options.seed = seed;
+
+    Engine::App app(options);
+    return app.Run();
 }

@@ -1,0 +1,128 @@
+#pragma once
+// The app loop, in a window or headless.
+//
+// One frame: input -> scene loads/unloads -> fixed steps (fixed length, at most
+// Time::MaxFixedStepsPerFrame, each: starts, FixedUpdate, systems' fixed step)
+// -> starts -> Update -> routines -> tweens -> LateUpdate -> systems' late
+// update -> render -> end-of-frame routines -> systems' end of frame ->
+// deferred destroys.
+//
+// Headless runs have no window and no sound and advance a virtual clock of
+// 1/60 s per frame as fast as the CPU allows. A screenshot run renders
+// offscreen (SDL's offscreen video driver, no display needed) on the same
+// virtual clock and writes a PNG after its last frame. Platform modules
+// (rendering, physics, audio, UI, the debug overlay) plug in as AppSystems
+// registered at static-initialisation time; the app creates them in order.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace Engine {
+
+struct AppOptions {
+    bool headless = false;
+    /// Frames to run before quitting (-1: until asked to quit).
+    int64_t frames = -1;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<uint32_t> seed;
+    std::optional<std::filesystem::path> screenshot;
+    int width = 540;
+    int height = 960;
+    bool debug = false;
+    /// Resource path of the scene loaded at start ("" for none).
+    std::string startScene = "Scenes/Start";
+    /// Frames advance by 1/60 s whatever the wall clock says.
+    bool virtualClock = false;
+    /// Open the key-value store in the data folder (tests may keep it closed).
+    bool openStore = true;
+    std::string windowTitle = "Orvane";
+};
+
+class App;
+
+/// A platform module driven by the app loop.
+class AppSystem {
+public:
+    virtual ~AppSystem() = default;
+    virtual const char* Name() const = 0;
+    /// Lower runs first in every phase.
+    virtual int Order() const { return 0; }
+    /// Called once after the window (if any) exists; false disables the system.
+    virtual bool Start(App&) { return true; }
+    virtual void HandleEvent(const SDL_Event&) {}
+    virtual void FixedStep(float) {}
+    virtual void LateUpdate() {}
+    /// Draws into the current GL context (only when there is one).
+    virtual void Render() {}
+    virtual void EndFrame() {}
+    virtual void Shutdown() {}
+    /// Writes the last rendered frame as a PNG; the first system that can, does.
+    virtual bool WriteScreenshot(const std::filesystem::path&) { return false; }
+};
+
+class AppSystems {
+public:
+    using Factory = std::function<std::unique_ptr<AppSystem>()>;
+    /// Registers a system factory (from a static initialiser).
+    static bool Register(Factory factory);
+    static const std::vector<Factory>& Factories();
+};
+
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    /// The running app, or nullptr.
+    static App* Current();
+
+    /// Opens the window (unless headless), starts the systems and loads the start scene.
+    bool Init();
+    /// Runs one frame; false once the app should stop.
+    bool Frame();
+    /// Init, frames until done, screenshot, shutdown. Returns the process exit code.
+    int Run();
+    void Shutdown();
+    void RequestQuit() { quitRequested = true; }
+
+    const AppOptions& Options() const { return options; }
+    SDL_Window* Window() const { return window; }
+    bool HasGL() const { return glContext != nullptr; }
+    bool IsGLES() const { return gles; }
+    /// Drawable size in pixels.
+    int Width() const { return width; }
+    int Height() const { return height; }
+    template <class T> T* GetSystem() const {
+        for (auto& s : systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    /// Writes the current frame as a PNG (through a render system if present).
+    bool WriteScreenshot(const std::filesystem::path& file);
+
+private:
+    bool CreateWindowAndContext();
+    void PollEvents();
+    void RenderFrame();
+
+    AppOptions options;
+    SDL_Window* window = nullptr;
+    void* glContext = nullptr;
+    bool gles = false;
+    bool sdlStarted = false;
+    bool initialised = false;
+    bool quitRequested = false;
+    int width = 0, height = 0;
+    uint64_t lastCounter = 0;
+    std::vector<std::unique_ptr<AppSystem>> systems;
+};
+
+} // namespace Engine

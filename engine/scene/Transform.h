@@ -1,0 +1,94 @@
+#pragma once
+// Position, rotation and scale of a GameObject, and the hierarchy.
+//
+// Right-handed, Y up, X right; Forward() is the local -Z axis (the camera looks
+// along it). Euler angles are in degrees and applied yaw (Y), then pitch (X),
+// then roll (Z): q = Y * X * Z. World matrices are cached and recomputed when
+// the object or a parent moves. Sibling order is the order of `children`.
+#include "engine/scene/Component.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class Transform final : public Component {
+public:
+    const ComponentType& GetComponentType() const override;
+
+    // Local pose (relative to the parent).
+    const glm::vec3& LocalPosition() const { return localPosition; }
+    void SetLocalPosition(const glm::vec3& p);
+    const glm::quat& LocalRotation() const { return localRotation; }
+    void SetLocalRotation(const glm::quat& q);
+    const glm::vec3& LocalScale() const { return localScale; }
+    void SetLocalScale(const glm::vec3& s);
+    /// Local rotation as Euler angles in degrees.
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    /// Sets all three local values at once (one change notification).
+    void SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
+
+    // World pose.
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    /// World scale, ignoring skew.
+    glm::vec3 LossyScale() const;
+
+    const glm::mat4& LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+
+    /// Moves by a world-space offset.
+    void Translate(const glm::vec3& worldOffset) { SetPosition(Position() + worldOffset); }
+    /// Rotates about the local axes by Euler degrees.
+    void Rotate(const glm::vec3& degrees);
+
+    // Hierarchy.
+    Transform* Parent() const { return parent; }
+    /// Reparents; keeps the world pose unless worldPositionStays is false. nullptr = scene root.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// Finds a descendant by a "Child/Grandchild" path of names; nullptr if absent.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+    Transform* Root();
+
+    static glm::quat EulerToQuat(const glm::vec3& degrees);
+    static glm::vec3 QuatToEuler(const glm::quat& q);
+
+private:
+    friend class GameObject;
+    friend class World;
+    void MarkDirty();
+
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+    Transform* parent = nullptr;
+    std::vector<Transform*> children;
+    mutable glm::mat4 localToWorld{1.0f};
+    mutable bool dirty = true;
+};
+
+} // namespace Engine

@@ -1,0 +1,140 @@
+#pragma once
+// Value animation.
+//
+//     Tweens::Move(&transform, {0, 2, 0}, 0.4f).SetEase(Ease::OutBack).OnComplete([] { ... });
+//     auto seq = Tweens::NewSequence();
+//     seq.Append(Tweens::Scale(&t, 1.2f, 0.1f)).Append(Tweens::Scale(&t, 1.0f, 0.1f));
+//
+// A tween starts updating with the next frame's tween pass, waits its delay,
+// then captures its start value (relative tweens add their end to it) and runs
+// for its duration, once per loop. Scaled tweens follow the time scale (they
+// stand still at 0); unscaled ones always run. Completion callbacks are a list:
+// OnComplete adds one. Complete() jumps to the end and runs them; Kill() stops
+// without them. A tween whose target object dies is killed. Tweens put into a
+// sequence are driven by it and no longer update on their own. The default
+// ease is OutQuad (Linear for sequences).
+#include "engine/core/Color.h"
+#include "engine/core/Handle.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class Object;
+class Transform;
+class TweenCore;
+
+enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InBack, OutBack, InOutBack, OutBounce, OutElastic, InSine, OutSine, InOutSine };
+enum class LoopType { Restart, Yoyo, Incremental };
+
+/// The eased fraction for a linear fraction t in [0, 1].
+float Evaluate(Ease ease, float t);
+
+class TweenHandle {
+public:
+    TweenHandle() = default;
+    explicit TweenHandle(std::shared_ptr<TweenCore> core) : core(std::move(core)) {}
+
+    TweenHandle& SetEase(Ease ease);
+    /// Seconds before the tween starts.
+    TweenHandle& SetDelay(float seconds);
+    /// Number of runs (-1 = endless) and how each repeat goes.
+    TweenHandle& SetLoops(int loops, LoopType type = LoopType::Restart);
+    /// The end value is an offset from the start value.
+    TweenHandle& SetRelative(bool relative = true);
+    /// Runs on unscaled time (ignores the time scale).
+    TweenHandle& SetUnscaled(bool unscaled = true);
+    /// Kills the tween when this object dies.
+    TweenHandle& SetTarget(const Object* target);
+    /// Adds a completion callback.
+    TweenHandle& OnComplete(std::function<void()> callback);
+    /// Called after every update of the value.
+    TweenHandle& OnUpdate(std::function<void()> callback);
+
+    /// Jumps to the end and runs the completion callbacks (once).
+    void Complete();
+    /// Stops without running the completion callbacks.
+    void Kill();
+    void Pause();
+    void Play();
+    /// Sets the tween to `seconds` after its start (delay included) and applies the value at once.
+    void Goto(float seconds);
+
+    /// Not finished and not killed.
+    bool IsActive() const;
+    /// Reached its end or was completed.
+    bool IsComplete() const;
+    bool IsPlaying() const;
+    /// One loop, without the delay.
+    float Duration() const;
+    /// All loops and the delay (infinity for endless loops).
+    float TotalDuration() const;
+    explicit operator bool() const { return core != nullptr; }
+    const std::shared_ptr<TweenCore>& Core() const { return core; }
+
+protected:
+    std::shared_ptr<TweenCore> core;
+};
+
+class Sequence : public TweenHandle {
+public:
+    Sequence() = default;
+    explicit Sequence(std::shared_ptr<TweenCore> core) : TweenHandle(std::move(core)) {}
+    /// Adds a tween after everything so far.
+    Sequence& Append(const TweenHandle& t);
+    /// Adds a tween that starts with the last appended one.
+    Sequence& Join(const TweenHandle& t);
+    /// Adds a tween at a time from the sequence start.
+    Sequence& Insert(float atSeconds, const TweenHandle& t);
+    Sequence& AppendInterval(float seconds);
+    Sequence& AppendCallback(std::function<void()> callback);
+    Sequence& InsertCallback(float atSeconds, std::function<void()> callback);
+};
+
+class Tweens {
+public:
+    /// A tween from the getter's value (read at start) to `end`.
+    static TweenHandle To(std::function<float()> get, std::function<void(float)> set, float end, float duration);
+    static TweenHandle To(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, glm::vec2 end,
+                          float duration);
+    static TweenHandle To(std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 end,
+                          float duration);
+    static TweenHandle To(std::function<glm::vec4()> get, std::function<void(glm::vec4)> set, glm::vec4 end,
+                          float duration);
+    static TweenHandle To(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration);
+    /// A number from `from` to `to`, reported through `set`.
+    static TweenHandle Value(float from, float to, float duration, std::function<void(float)> set);
+
+    // Transforms (the transform's object is the target).
+    static TweenHandle Move(Transform* t, glm::vec3 to, float duration);
+    static TweenHandle LocalMove(Transform* t, glm::vec3 to, float duration);
+    static TweenHandle LocalMoveY(Transform* t, float to, float duration);
+    static TweenHandle LocalMoveZ(Transform* t, float to, float duration);
+    static TweenHandle Scale(Transform* t, glm::vec3 to, float duration);
+    static TweenHandle Scale(Transform* t, float to, float duration) { return Scale(t, glm::vec3(to), duration); }
+    /// Local rotation to Euler degrees (interpolated as angles).
+    static TweenHandle LocalRotate(Transform* t, glm::vec3 toDegrees, float duration);
+    /// A punch: moves the scale by `punch` and back, shaking `vibrato` times.
+    static TweenHandle PunchScale(Transform* t, glm::vec3 punch, float duration, int vibrato = 6);
+
+    /// A tween that only waits (for callbacks after a delay).
+    static TweenHandle Wait(float seconds);
+    static Sequence NewSequence();
+
+    /// Kills every tween whose target is this object (without callbacks).
+    static void KillTarget(const Object* target);
+    static void KillAll();
+    /// Tweens that are updating on their own (not in a sequence).
+    static int ActiveCount();
+
+    // Driven by the app loop.
+    static void Update(float scaledDelta, float unscaledDelta);
+};
+
+} // namespace Engine
