@@ -5,16 +5,22 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <regex>
+#include <charconv>
+#include <string_view>
 
 namespace {
 
+bool ParseNumber(std::string_view text, int& out) {
+    if (text.empty() || text.size() > 5) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
 bool ParseSize(const std::string& text, int& w, int& h) {
-    static const std::regex pattern(R"(^(\d{2,5})x(\d{2,5})$)");
-    std::smatch m;
-    if (!std::regex_match(text, m, pattern)) return false;
-    w = std::stoi(m[1].str());
-    h = std::stoi(m[2].str());
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    if (!ParseNumber(std::string_view(text).substr(0, x), w)) return false;
+    if (!ParseNumber(std::string_view(text).substr(x + 1), h)) return false;
     return w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
 
