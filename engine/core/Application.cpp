@@ -1,0 +1,85 @@
+#include "engine/core/Application.h"
+
+#include "engine/localization/Localization.h"
+#include "engine/storage/KeyValueStore.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+namespace Engine {
+namespace {
+
+std::atomic<int> targetFrameRate{-1};
+std::atomic<bool> multiTouch{true};
+std::atomic<bool> headless{false};
+std::atomic<bool> debugMode{false};
+
+std::mutex pathsMutex;
+std::optional<std::filesystem::path> assetsDir;
+std::optional<std::filesystem::path> dataDir;
+
+} // namespace
+
+int Application::TargetFrameRate() { return targetFrameRate.load(); }
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
+}
+
+bool Application::MultiTouchEnabled() { return multiTouch.load(); }
+
+void Application::SetMultiTouchEnabled(bool enabled) { multiTouch = enabled; }
+
+std::string Application::SystemLanguage() { return Localization::SystemLanguageName(); }
+
+const char* Application::Version() { return ORVANE_VERSION; }
+
+bool Application::IsHeadless() { return headless.load(); }
+
+void Application::SetHeadless(bool value) { headless = value; }
+
+bool Application::IsDebug() { return debugMode.load(); }
+
+void Application::SetDebug(bool value) { debugMode = value; }
+
+std::filesystem::path Application::ExecutableDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+std::filesystem::path Application::AssetsDir() {
+    std::lock_guard lock(pathsMutex);
+    if (assetsDir) return *assetsDir;
+    if (const char* env = std::getenv("ORVANE_ASSETS_DIR"); env != nullptr && *env != '\0') return env;
+    const auto exeDir = ExecutableDir();
+    std::error_code ec;
+    if (!exeDir.empty() && std::filesystem::is_directory(exeDir / "assets", ec)) return exeDir / "assets";
+    return ORVANE_DEFAULT_ASSETS_DIR;
+}
+
+void Application::SetAssetsDir(const std::filesystem::path& dir) {
+    std::lock_guard lock(pathsMutex);
+    if (dir.empty())
+        assetsDir.reset();
+    else
+        assetsDir = dir;
+}
+
+std::filesystem::path Application::DataDir() {
+    std::lock_guard lock(pathsMutex);
+    if (dataDir) return *dataDir;
+    return KeyValueStore::DefaultFolder(std::nullopt);
+}
+
+void Application::SetDataDir(const std::filesystem::path& dir) {
+    std::lock_guard lock(pathsMutex);
+    if (dir.empty())
+        dataDir.reset();
+    else
+        dataDir = dir;
+}
+
+} // namespace Engine
