@@ -22,27 +22,45 @@ std::optional<std::filesystem::path> dataDir;
 
 } // namespace
 
-int Application::TargetFrameRate() { return targetFrameRate.load(); }
+int Application::TargetFrameRate() {
+    return targetFrameRate.load();
+}
 
 void Application::SetTargetFrameRate(int framesPerSecond) {
     targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
 }
 
-bool Application::MultiTouchEnabled() { return multiTouch.load(); }
+bool Application::MultiTouchEnabled() {
+    return multiTouch.load();
+}
 
-void Application::SetMultiTouchEnabled(bool enabled) { multiTouch = enabled; }
+void Application::SetMultiTouchEnabled(bool enabled) {
+    multiTouch = enabled;
+}
 
-std::string Application::SystemLanguage() { return Localization::SystemLanguageName(); }
+std::string Application::SystemLanguage() {
+    return Localization::SystemLanguageName();
+}
 
-const char* Application::Version() { return ORVANE_VERSION; }
+const char* Application::Version() {
+    return ORVANE_VERSION;
+}
 
-bool Application::IsHeadless() { return headless.load(); }
+bool Application::IsHeadless() {
+    return headless.load();
+}
 
-void Application::SetHeadless(bool value) { headless = value; }
+void Application::SetHeadless(bool value) {
+    headless = value;
+}
 
-bool Application::IsDebug() { return debugMode.load(); }
+bool Application::IsDebug() {
+    return debugMode.load();
+}
 
-void Application::SetDebug(bool value) { debugMode = value; }
+void Application::SetDebug(bool value) {
+    debugMode = value;
+}
 
 std::filesystem::path Application::ExecutableDir() {
     std::error_code ec;

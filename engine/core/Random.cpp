@@ -21,7 +21,9 @@ uint64_t SplitMix64(uint64_t& state) {
     return Mix64(state);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint64_t DeviceSeed() {
     std::random_device device;
@@ -35,9 +37,13 @@ std::atomic<bool> seedFixed{false};
 
 } // namespace
 
-RandomGenerator::RandomGenerator() { Seed(Random::NextGeneratorSeed()); }
+RandomGenerator::RandomGenerator() {
+    Seed(Random::NextGeneratorSeed());
+}
 
-RandomGenerator::RandomGenerator(uint64_t seed) { Seed(seed); }
+RandomGenerator::RandomGenerator(uint64_t seed) {
+    Seed(seed);
+}
 
 void RandomGenerator::Seed(uint64_t seed) {
     uint64_t state = seed;
@@ -76,7 +82,9 @@ uint32_t RandomGenerator::NextBelow(uint32_t bound) {
     return static_cast<uint32_t>(m >> 32);
 }
 
-int RandomGenerator::Next(int maxExclusive) { return Next(0, maxExclusive); }
+int RandomGenerator::Next(int maxExclusive) {
+    return Next(0, maxExclusive);
+}
 
 int RandomGenerator::Next(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -115,7 +123,9 @@ uint64_t Random::NextGeneratorSeed() {
     return Mix64(seedStream.fetch_add(GoldenGamma) + GoldenGamma);
 }
 
-int Random::Range(int minInclusive, int maxExclusive) { return Global().Next(minInclusive, maxExclusive); }
+int Random::Range(int minInclusive, int maxExclusive) {
+    return Global().Next(minInclusive, maxExclusive);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     if (minInclusive == maxInclusive || !std::isfinite(minInclusive) || !std::isfinite(maxInclusive))
@@ -128,6 +138,8 @@ float Random::Range(float minInclusive, float maxInclusive) {
                       std::max(minInclusive, maxInclusive));
 }
 
-float Random::Value() { return Global().NextFloatInclusive(); }
+float Random::Value() {
+    return Global().NextFloatInclusive();
+}
 
 } // namespace Engine

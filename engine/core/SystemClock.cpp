@@ -69,7 +69,9 @@ const std::shared_ptr<IClock>& OsClockInstance() {
     return clock;
 }
 
-int64_t WallOf(const IClock& clock, int64_t unix) { return unix + clock.UtcOffsetSeconds(unix); }
+int64_t WallOf(const IClock& clock, int64_t unix) {
+    return unix + clock.UtcOffsetSeconds(unix);
+}
 
 // Offsets in force around a wall-clock moment: enough to see both sides of one zone change.
 std::vector<int> OffsetsAround(const IClock& clock, int64_t wall) {
@@ -95,7 +97,9 @@ int64_t DaysFromCivil(int year, int month, int day) {
     return era * 146097 + doe - 719468;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -119,7 +123,9 @@ int64_t LocalDateTime::WallSecondsSinceEpoch() const {
     return DaysFromCivil(year, month, day) * SecondsPerDay + hour * 3600 + minute * 60 + second;
 }
 
-int64_t LocalDateTime::SecondsSinceYear1() const { return WallSecondsSinceEpoch() - Year1Days * SecondsPerDay; }
+int64_t LocalDateTime::SecondsSinceYear1() const {
+    return WallSecondsSinceEpoch() - Year1Days * SecondsPerDay;
+}
 
 LocalDateTime LocalDateTime::FromWallSecondsSinceEpoch(int64_t seconds, int utcOffsetSeconds) {
     const int64_t days = FloorDiv(seconds, SecondsPerDay);
@@ -151,11 +157,17 @@ std::string LocalDateTime::ToString() const {
                        second, utcOffsetSeconds < 0 ? '-' : '+', absOffset / 3600, absOffset / 60 % 60);
 }
 
-int64_t ManualClock::UnixSeconds() const { return FloorDiv(nowMs, 1000); }
+int64_t ManualClock::UnixSeconds() const {
+    return FloorDiv(nowMs, 1000);
+}
 
-int64_t SystemClock::UnixNow() { return Current()->UnixSeconds(); }
+int64_t SystemClock::UnixNow() {
+    return Current()->UnixSeconds();
+}
 
-int64_t SystemClock::UnixNowMilliseconds() { return Current()->UnixMilliseconds(); }
+int64_t SystemClock::UnixNowMilliseconds() {
+    return Current()->UnixMilliseconds();
+}
 
 LocalDateTime SystemClock::LocalNow() {
     const auto clock = Current();
@@ -169,7 +181,9 @@ LocalDateTime SystemClock::ToLocal(int64_t unixSeconds) {
     return LocalDateTime::FromWallSecondsSinceEpoch(unixSeconds + offset, offset);
 }
 
-int SystemClock::UtcOffsetSeconds(int64_t unixSeconds) { return Current()->UtcOffsetSeconds(unixSeconds); }
+int SystemClock::UtcOffsetSeconds(int64_t unixSeconds) {
+    return Current()->UtcOffsetSeconds(unixSeconds);
+}
 
 int64_t SystemClock::FromLocal(const LocalDateTime& local) {
     const auto clock = Current();

@@ -23,6 +23,7 @@ public:
     static constexpr TimeSpan FromParts(int64_t days, int64_t hours, int64_t minutes, int64_t seconds) {
         return TimeSpan(((days * 24 + hours) * 60 + minutes) * 60 + seconds);
     }
+    /// A span of whole seconds, minutes, hours or days.
     static constexpr TimeSpan FromSeconds(int64_t seconds) { return TimeSpan(seconds); }
     static constexpr TimeSpan FromMinutes(int64_t minutes) { return TimeSpan(minutes * 60); }
     static constexpr TimeSpan FromHours(int64_t hours) { return TimeSpan(hours * 3600); }
@@ -104,6 +105,7 @@ public:
 /// A clock that moves only when told; fixed offset from UTC. For tests and headless runs.
 class ManualClock : public IClock {
 public:
+    /// A clock standing at an instant (seconds since 1970 UTC) in a zone of a fixed offset (seconds).
     explicit ManualClock(int64_t unixSeconds = 0, int utcOffsetSeconds = 0)
         : nowMs(unixSeconds * 1000), offset(utcOffsetSeconds) {}
 

@@ -36,7 +36,8 @@ State& GetState() {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -60,7 +61,8 @@ public:
         if (depth == 0) return RootNotObject();
         if (depth == 1) {
             if (!table.emplace(currentKey, value).second) {
-                Log::Warn("Localization: {}: key \"{}\" appears twice; the later text wins", source, currentKey);
+                Log::Warn("Localization: {}: key \"{}\" appears twice; the later text wins", source,
+                          currentKey);
                 table[currentKey] = value;
             }
         }
@@ -128,7 +130,8 @@ bool Localization::LoadTable(std::string_view language, std::string_view jsonTex
         return false;
     }
     Table& table = GetState().tables[std::string(language)];
-    for (auto& [key, text] : reader.table) table.insert_or_assign(key, std::move(text));
+    for (auto& [key, text] : reader.table)
+        table.insert_or_assign(key, std::move(text));
     return true;
 }
 
@@ -139,8 +142,8 @@ bool Localization::LoadFolder(const std::filesystem::path& dir) {
         return false;
     }
     std::vector<std::filesystem::path> files;
-    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
     }
     if (ec) Log::Error("Localization: cannot list folder {}: {}", dir.string(), ec.message());
@@ -158,7 +161,8 @@ bool Localization::LoadFolder(const std::filesystem::path& dir) {
         if (LoadTable(file.stem().string(), text.str(), file.string())) ++loaded;
     }
     if (!HasLanguage(English))
-        Log::Warn("Localization: no {}.json in {}; keys without a text show as themselves", English, dir.string());
+        Log::Warn("Localization: no {}.json in {}; keys without a text show as themselves", English,
+                  dir.string());
     return loaded > 0;
 }
 
@@ -186,7 +190,9 @@ void Localization::SetLanguage(std::string_view name) {
     s.current = English;
 }
 
-const std::string& Localization::CurrentLanguage() { return GetState().current; }
+const std::string& Localization::CurrentLanguage() {
+    return GetState().current;
+}
 
 bool Localization::HasLanguage(std::string_view name) {
     const State& s = GetState();
@@ -277,8 +283,10 @@ std::string Localization::SystemLanguageName() {
 
 std::string_view Localization::LanguageName(Language language) {
     switch (language) {
-    case Language::English: return "English";
-    case Language::Russian: return "Russian";
+    case Language::English:
+        return "English";
+    case Language::Russian:
+        return "Russian";
     }
     return English;
 }

@@ -50,8 +50,9 @@ public:
     static std::string Format(std::string_view pattern, std::span<const std::string> args);
     /// Fills `{n}` with the n-th argument, each turned into text by fmt ("{}").
     template <class... A>
-        requires(!(sizeof...(A) == 1 && (std::is_convertible_v<const A&, std::span<const std::string>> && ...)))
-    static std::string Format(std::string_view pattern, const A&... args) {
+    requires(!(sizeof...(A) == 1 &&
+               (std::is_convertible_v<const A&, std::span<const std::string>> && ...))) static std::string
+        Format(std::string_view pattern, const A&... args) {
         const std::array<std::string, sizeof...(A)> texts{ToText(args)...};
         return Format(pattern, std::span<const std::string>(texts.data(), texts.size()));
     }

@@ -9,7 +9,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <vector>
 
 namespace Engine {
@@ -24,6 +26,24 @@ bool IsCorruption(int rc) {
 
 std::string Describe(sqlite3* db, int rc) {
     return fmt::format("{} (code {})", db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
+}
+
+// True for a missing or empty file (SQLite makes a new database) or one that starts like a database.
+bool HasDatabaseHeader(const std::filesystem::path& file, std::string& why) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0) return true; // missing, or not a regular file: let SQLite report it
+    if (size < 100) {
+        why = fmt::format("{} bytes, shorter than a database header", size);
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    char header[16] = {};
+    in.read(header, sizeof header);
+    if (!in) return true; // unreadable here: SQLite will say why
+    if (std::memcmp(header, "SQLite format 3", 16) == 0) return true;
+    why = "the file does not start with the SQLite header";
+    return false;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_view suffix) {
@@ -44,7 +64,8 @@ struct KeyValueStore::Database {
     std::string problem; // why the last step failed, for the log
 
     ~Database() {
-        for (sqlite3_stmt* s : {upsert, remove, begin, commit, rollback}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {upsert, remove, begin, commit, rollback})
+            sqlite3_finalize(s);
         if (handle != nullptr) sqlite3_close_v2(handle);
     }
 
@@ -58,7 +79,8 @@ struct KeyValueStore::Database {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
                 *result = text != nullptr ? text : "";
             }
-            while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+            while (rc == SQLITE_ROW)
+                rc = sqlite3_step(stmt);
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
         if (rc != SQLITE_OK) problem = fmt::format("{}: {}", sql, Describe(handle, rc));
@@ -86,23 +108,33 @@ struct KeyValueStore::Database {
     // stay there, so a damaged file can still give up what is readable).
     OpenResult OpenAndLoad(const std::filesystem::path& file, Map& out) {
         path = file;
+        // A file that is not a database at all is recognised before SQLite opens it, so that nothing
+        // (a journal beside it included) is touched before it is moved aside.
+        if (std::string header; !HasDatabaseHeader(file, header)) {
+            problem = fmt::format("not an SQLite database: {}", header);
+            return OpenResult::Corrupt;
+        }
         int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             problem = fmt::format("open: {}", Describe(handle, rc));
             return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
         }
         sqlite3_extended_result_codes(handle, 1);
-        // Only this process writes the store; a short wait covers a tool reading it, without stalling a frame long.
+        // Only this process writes the store; a short wait covers a tool reading it, without stalling a frame
+        // long.
         sqlite3_busy_timeout(handle, 250);
 
         std::string mode;
         if ((rc = Exec("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Classify(rc);
         if (mode != "wal") {
-            problem = fmt::format("the file refused the WAL journal (mode is '{}')", mode);
-            return OpenResult::Failed;
+            // Some file systems cannot share the WAL index; the rollback journal is slower but just as
+            // atomic with synchronous=FULL, which beats keeping progress in memory only.
+            Log::Warn("KeyValueStore: {}: WAL journal unavailable, using journal mode '{}'", file.string(),
+                      mode);
         }
         if ((rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return Classify(rc);
-        if ((rc = Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) !=
+        if ((rc = Exec(
+                 "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) !=
             SQLITE_OK)
             return Classify(rc);
 
@@ -117,7 +149,8 @@ struct KeyValueStore::Database {
         if ((rc = Prepare("INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)", &upsert)) != SQLITE_OK ||
             (rc = Prepare("DELETE FROM kv WHERE key = ?1", &remove)) != SQLITE_OK ||
             (rc = Prepare("BEGIN IMMEDIATE", &begin)) != SQLITE_OK ||
-            (rc = Prepare("COMMIT", &commit)) != SQLITE_OK || (rc = Prepare("ROLLBACK", &rollback)) != SQLITE_OK)
+            (rc = Prepare("COMMIT", &commit)) != SQLITE_OK ||
+            (rc = Prepare("ROLLBACK", &rollback)) != SQLITE_OK)
             return Classify(rc);
         return OpenResult::Ok;
     }
@@ -125,18 +158,33 @@ struct KeyValueStore::Database {
     OpenResult Classify(int rc) const { return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed; }
 
     int LoadRows(Map& out) {
+        const int rc = ReadRows("SELECT key, value FROM kv ORDER BY key", out);
+        if (IsCorruption(rc)) {
+            // A damaged page ends the forward scan; scanning back from the other end recovers the keys
+            // beyond it. Keys already read stay as read.
+            const std::string firstProblem = problem;
+            ReadRows("SELECT key, value FROM kv ORDER BY key DESC", out);
+            problem = firstProblem;
+        }
+        return rc;
+    }
+
+    int ReadRows(const char* sql, Map& out) {
         sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(handle, "SELECT key, value FROM kv", -1, &stmt, nullptr);
+        int rc = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
         while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             rc = SQLITE_OK;
             const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            std::string key(keyText != nullptr ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+            std::string key(keyText != nullptr ? keyText : "",
+                            static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
             switch (sqlite3_column_type(stmt, 1)) {
-            case SQLITE_INTEGER: out.insert_or_assign(std::move(key), Value(sqlite3_column_int64(stmt, 1))); break;
+            case SQLITE_INTEGER:
+                out.try_emplace(std::move(key), Value(sqlite3_column_int64(stmt, 1)));
+                break;
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
                 const auto size = static_cast<size_t>(sqlite3_column_bytes(stmt, 1));
-                out.insert_or_assign(std::move(key), Value(std::string(text != nullptr ? text : "", size)));
+                out.try_emplace(std::move(key), Value(std::string(text != nullptr ? text : "", size)));
                 break;
             }
             default:
@@ -156,7 +204,9 @@ struct KeyValueStore::Database {
 KeyValueStore::KeyValueStore() = default;
 
 // No log line here: the process-wide store may outlive the logger at exit.
-KeyValueStore::~KeyValueStore() { db.reset(); }
+KeyValueStore::~KeyValueStore() {
+    db.reset();
+}
 
 KeyValueStore& KeyValueStore::Instance() {
     static KeyValueStore store;
@@ -189,8 +239,8 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        Log::Error("KeyValueStore: cannot create data folder {}: {}; keeping data in memory only", folder.string(),
-                   ec.message());
+        Log::Error("KeyValueStore: cannot create data folder {}: {}; keeping data in memory only",
+                   folder.string(), ec.message());
         return false;
     }
     const std::filesystem::path file = folder / FileName;
@@ -222,18 +272,28 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
         aside = WithSuffix(file, fmt::format(".corrupt-{}-{}", stamp, n));
     std::filesystem::rename(file, aside, ec);
     if (ec) {
-        Log::Error("KeyValueStore: {} is damaged ({}) and cannot be moved aside: {}; keeping data in memory only",
-                   file.string(), reason, ec.message());
+        Log::Error(
+            "KeyValueStore: {} is damaged ({}) and cannot be moved aside: {}; keeping data in memory only",
+            file.string(), reason, ec.message());
         values = std::move(loaded);
         return false;
     }
     for (const char* journal : {"-wal", "-shm"}) {
-        if (std::filesystem::exists(WithSuffix(file, journal), ec))
-            std::filesystem::rename(WithSuffix(file, journal), WithSuffix(aside, journal), ec);
+        if (!std::filesystem::exists(WithSuffix(file, journal), ec)) continue;
+        std::filesystem::rename(WithSuffix(file, journal), WithSuffix(aside, journal), ec);
+        if (ec) {
+            // A fresh file must never meet the old journal: SQLite would replay it.
+            Log::Error("KeyValueStore: {} is damaged ({}); moved it to {} but its {} journal cannot follow: "
+                       "{}; keeping data in memory only",
+                       file.string(), reason, aside.filename().string(), journal, ec.message());
+            values = std::move(loaded);
+            return false;
+        }
     }
     Log::Error("KeyValueStore: {} is damaged ({}); kept it as {} and started a fresh store with the {} "
                "entr{} still readable",
-               file.string(), reason, aside.filename().string(), loaded.size(), loaded.size() == 1 ? "y" : "ies");
+               file.string(), reason, aside.filename().string(), loaded.size(),
+               loaded.size() == 1 ? "y" : "ies");
 
     candidate = std::make_unique<Database>();
     Map empty;
@@ -241,12 +301,14 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
         Log::Error("KeyValueStore: cannot create a fresh {}: {}; keeping data in memory only", file.string(),
                    candidate->problem);
         values = std::move(loaded);
-        for (const auto& [key, value] : values) dirty.insert(key);
+        for (const auto& [key, value] : values)
+            dirty.insert(key);
         return false;
     }
     db = std::move(candidate);
     values = std::move(loaded);
-    for (const auto& [key, value] : values) dirty.insert(key);
+    for (const auto& [key, value] : values)
+        dirty.insert(key);
     SaveLocked(); // carries the readable entries over at once; on failure they stay pending
     return true;
 }
@@ -354,19 +416,23 @@ bool KeyValueStore::SaveLocked() {
     for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) {
         const std::string& key = *it;
         auto value = values.find(key);
-        if (value == values.end()) {
-            sqlite3_bind_text(d.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            rc = d.Run(d.remove);
-            continue;
+        sqlite3_stmt* stmt = value == values.end() ? d.remove : d.upsert;
+        rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK && value != values.end()) {
+            if (const auto* number = std::get_if<long long>(&value->second)) {
+                rc = sqlite3_bind_int64(stmt, 2, *number);
+            } else {
+                const std::string& text = std::get<std::string>(value->second);
+                rc = sqlite3_bind_text64(stmt, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
         }
-        sqlite3_bind_text(d.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const auto* number = std::get_if<long long>(&value->second)) {
-            sqlite3_bind_int64(d.upsert, 2, *number);
-        } else {
-            const std::string& text = std::get<std::string>(value->second);
-            sqlite3_bind_text64(d.upsert, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc != SQLITE_OK) {
+            // A refused binding would otherwise store NULL in place of the value.
+            d.problem = fmt::format("key \"{}\": {}", key, Describe(d.handle, rc));
+            sqlite3_clear_bindings(stmt);
+            break;
         }
-        rc = d.Run(d.upsert);
+        rc = d.Run(stmt);
     }
     if (rc == SQLITE_OK) rc = d.Run(d.commit);
     if (rc != SQLITE_OK) {

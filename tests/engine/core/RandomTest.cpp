@@ -45,8 +45,13 @@ TEST(Random, IntegerRangesKeepTheirBounds) {
     struct Case {
         int min, max;
     };
-    const Case cases[] = {{0, 1}, {-3, 3}, {5, 6}, {INT_MAX - 1, INT_MAX}, {INT_MIN, INT_MIN + 2},
-                          {INT_MIN, INT_MAX}, {-1000000, 1000000}};
+    const Case cases[] = {{0, 1},
+                          {-3, 3},
+                          {5, 6},
+                          {INT_MAX - 1, INT_MAX},
+                          {INT_MIN, INT_MIN + 2},
+                          {INT_MIN, INT_MAX},
+                          {-1000000, 1000000}};
     Random::InitState(1);
     RandomGenerator g(2);
     for (const Case& c : cases) {
@@ -71,12 +76,15 @@ TEST(Random, IntegerRangesKeepTheirBounds) {
 TEST(Random, SmallRangesHitEveryValueEvenly) {
     Random::InitState(99);
     std::array<int, 6> counts{};
-    for (int i = 0; i < 60000; ++i) ++counts[Random::Range(0, 6)];
-    for (int c : counts) EXPECT_NEAR(c, 10000, 600);
+    for (int i = 0; i < 60000; ++i)
+        ++counts[Random::Range(0, 6)];
+    for (int c : counts)
+        EXPECT_NEAR(c, 10000, 600);
 
     RandomGenerator g(5);
     std::set<int> seen;
-    for (int i = 0; i < 1000; ++i) seen.insert(g.Next(-2, 3));
+    for (int i = 0; i < 1000; ++i)
+        seen.insert(g.Next(-2, 3));
     EXPECT_EQ(seen, (std::set<int>{-2, -1, 0, 1, 2}));
 }
 

@@ -60,8 +60,9 @@ TEST_F(ManualClockTest, LocalTimeAndMidnightFollowTheOffsetBothWays) {
         int offset;
         const char* zone;
     };
-    for (const Case c : {Case{0, "UTC"}, Case{3 * 3600, "UTC+3"}, Case{-5 * 3600, "UTC-5"},
-                         Case{5 * 3600 + 45 * 60, "UTC+5:45"}, Case{-12 * 3600, "UTC-12"}, Case{14 * 3600, "UTC+14"}}) {
+    for (const Case c :
+         {Case{0, "UTC"}, Case{3 * 3600, "UTC+3"}, Case{-5 * 3600, "UTC-5"},
+          Case{5 * 3600 + 45 * 60, "UTC+5:45"}, Case{-12 * 3600, "UTC-12"}, Case{14 * 3600, "UTC+14"}}) {
         SCOPED_TRACE(c.zone);
         const int64_t midnight = At(2024, 3, 10, 0, 0, 0, c.offset);
         auto clock = Install(midnight - 10, c.offset); // 23:59:50 local on the 9th
@@ -154,7 +155,8 @@ TEST(LocalDateTime, CalendarHelpers) {
     EXPECT_FALSE((LocalDateTime{2023, 1, 1, 24, 0, 0}).IsValid());
 
     EXPECT_EQ(t.ToString(), "2024-02-29 13:45:07 +03:00");
-    EXPECT_EQ((LocalDateTime{2024, 1, 2, 3, 4, 5, -(5 * 3600 + 30 * 60)}).ToString(), "2024-01-02 03:04:05 -05:30");
+    EXPECT_EQ((LocalDateTime{2024, 1, 2, 3, 4, 5, -(5 * 3600 + 30 * 60)}).ToString(),
+              "2024-01-02 03:04:05 -05:30");
 }
 
 TEST(TimeSpan, PartsAndTotals) {
@@ -165,8 +167,12 @@ TEST(TimeSpan, PartsAndTotals) {
         int64_t totalHours;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 0},         {59, 0, 0, 0, 59, 0},        {3725, 0, 1, 2, 5, 1},
-        {90061, 1, 1, 1, 1, 25},    {360000, 4, 4, 0, 0, 100},   {-90, 0, 0, -1, -30, 0},
+        {0, 0, 0, 0, 0, 0},
+        {59, 0, 0, 0, 59, 0},
+        {3725, 0, 1, 2, 5, 1},
+        {90061, 1, 1, 1, 1, 25},
+        {360000, 4, 4, 0, 0, 100},
+        {-90, 0, 0, -1, -30, 0},
         {-90061, -1, -1, -1, -1, -25},
     };
     for (const Case& c : cases) {

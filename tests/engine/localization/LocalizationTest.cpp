@@ -70,7 +70,8 @@ TEST_F(LocalizationTest, TextComesFromTheLanguageThenEnglishThenTheKey) {
 }
 
 TEST_F(LocalizationTest, BrokenTablesAreReportedByFileAndKeyAndSkipped) {
-    Write("English.json", R"({"a": "A", "count": 5, "nested": {"x": "y"}, "list": ["q"], "nothing": null, "z": "Z"})");
+    Write("English.json",
+          R"({"a": "A", "count": 5, "nested": {"x": "y"}, "list": ["q"], "nothing": null, "z": "Z"})");
     Write("Russian.json", "{\n  \"a\": \"А\",\n  \"b\": \n}\n");
     Write("German.json", R"(["not", "an", "object"])");
     Write("French.json", "");
@@ -78,8 +79,8 @@ TEST_F(LocalizationTest, BrokenTablesAreReportedByFileAndKeyAndSkipped) {
     ASSERT_TRUE(Localization::LoadFolder(dir));
 
     // Values that are not texts: named by file and key, the rest of the file still loads.
-    for (const char* key : {"\"count\" is a number", "\"nested\" is an object", "\"list\" is an array",
-                            "\"nothing\" is null"})
+    for (const char* key :
+         {"\"count\" is a number", "\"nested\" is an object", "\"list\" is an array", "\"nothing\" is null"})
         EXPECT_EQ(capture.Count(std::string("English.json: key ") + key), 1) << key;
     EXPECT_EQ(Localization::Get("a"), "A");
     EXPECT_EQ(Localization::Get("z"), "Z");
@@ -145,7 +146,8 @@ TEST(LocalizationFormat, FillsOnlyWellFormedPlaceholders) {
         {"{0}", {"%s{1}%n"}, "%s{1}%n"},
         {"{0}{1}", {"{1}", "b"}, "{1}b"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Localization::Format(c.pattern, c.args), c.expected) << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(Localization::Format(c.pattern, c.args), c.expected) << c.pattern;
 
     std::string withNul("{0}\0{1}", 7);
     EXPECT_EQ(Localization::Format(withNul, std::vector<std::string>{"a", "b"}), std::string("a\0b", 3));
@@ -186,12 +188,14 @@ TEST(LocalizationSystemLanguage, ReadsTheLocaleVariablesInOrder) {
         if (const char* v = std::getenv(names[i])) saved[i] = v;
     for (const Case& c : cases) {
         const char* values[3] = {c.lcAll, c.lcMessages, c.lang};
-        for (int i = 0; i < 3; ++i) values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        for (int i = 0; i < 3; ++i)
+            values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
         EXPECT_EQ(Localization::SystemLanguageName(), c.expected)
             << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
             << (c.lang ? c.lang : "-");
     }
-    for (int i = 0; i < 3; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
+    for (int i = 0; i < 3; ++i)
+        saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
 
     EXPECT_EQ(Localization::ParseLanguage("RUSSIAN"), Engine::Language::Russian);
     EXPECT_EQ(Localization::ParseLanguage("Dutch"), std::nullopt);
@@ -211,7 +215,8 @@ TEST(LocalizationAssets, EnglishAndRussianCoverTheSameKeys) {
     auto keys = [&](const char* file) {
         std::set<std::string> out;
         const nlohmann::json table = nlohmann::json::parse(std::ifstream(dir / file));
-        for (auto& [key, value] : table.items()) out.insert(key);
+        for (auto& [key, value] : table.items())
+            out.insert(key);
         return out;
     };
     EXPECT_EQ(keys("English.json"), keys("Russian.json"));

@@ -40,7 +40,8 @@ protected:
         std::vector<fs::path> out;
         for (auto& e : fs::directory_iterator(dir)) {
             const std::string name = e.path().filename().string();
-            if (name.starts_with("store.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            if (name.starts_with("store.sqlite3.corrupt-") && !name.ends_with("-wal") &&
+                !name.ends_with("-shm"))
                 out.push_back(e.path());
         }
         return out;
@@ -84,9 +85,9 @@ TEST_F(KeyValueStoreTest, ValuesSurviveCloseAndReopenOnlyWhenSaved) {
         ASSERT_TRUE(store.Save());
         EXPECT_EQ(store.PendingChanges(), 0u);
 
-        store.SetInt("int", 7);         // changed, not saved
+        store.SetInt("int", 7);          // changed, not saved
         store.SetString("unsaved", "x"); // added, not saved
-        store.DeleteKey("text");        // deleted, not saved
+        store.DeleteKey("text");         // deleted, not saved
         EXPECT_EQ(store.GetInt("int"), 7);
         EXPECT_FALSE(store.HasKey("text"));
         store.Close();
@@ -183,8 +184,10 @@ TEST_F(KeyValueStoreTest, WithoutOpenItWorksInMemoryAndSaveSaysSoOnce) {
 TEST_F(KeyValueStoreTest, GarbageFileIsKeptAsideAndAFreshStoreStarts) {
     fs::create_directories(dir);
     std::string garbage;
-    for (int i = 0; i < 400; ++i) garbage += "this is not a database, just text " + std::to_string(i) + "\n";
+    for (int i = 0; i < 400; ++i)
+        garbage += "this is not a database, just text " + std::to_string(i) + "\n";
     std::ofstream(File(), std::ios::binary) << garbage;
+    std::ofstream(dir / "store.sqlite3-wal", std::ios::binary) << "old journal";
 
     Engine::Log::Capture capture;
     KeyValueStore store;
@@ -193,6 +196,7 @@ TEST_F(KeyValueStoreTest, GarbageFileIsKeptAsideAndAFreshStoreStarts) {
     const auto aside = SetAside();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadBytes(aside[0]), garbage); // never deleted, byte for byte
+    EXPECT_EQ(ReadBytes(aside[0].string() + "-wal"), "old journal"); // the journal goes with its file
     EXPECT_TRUE(capture.Contains(aside[0].filename().string()));
 
     store.SetString("fresh", "start");
@@ -208,7 +212,8 @@ TEST_F(KeyValueStoreTest, DamagedPageKeepsWhatIsStillReadable) {
     {
         KeyValueStore store;
         ASSERT_TRUE(store.Open(dir));
-        for (int i = 0; i < 300; ++i) store.SetString(fmt::format("key{:03}", i), std::string(900, 'a' + i % 26));
+        for (int i = 0; i < 300; ++i)
+            store.SetString(fmt::format("key{:03}", i), std::string(900, 'a' + i % 26));
         ASSERT_TRUE(store.Save());
     } // the last connection folds the journal into the file
     ASSERT_FALSE(fs::exists(dir / "store.sqlite3-wal"));
@@ -231,11 +236,15 @@ TEST_F(KeyValueStoreTest, DamagedPageKeepsWhatIsStillReadable) {
         ++kept;
         ASSERT_EQ(store.GetString(key), std::string(900, 'a' + i % 26)) << key;
     }
+    // Only the keys on the broken page are gone: reading back from the far end recovers the rest.
+    EXPECT_LT(kept, 300);
+    EXPECT_GE(kept, 280);
     EXPECT_EQ(store.PendingChanges(), 0u); // carried into the fresh file at once
     store.Close();
     ASSERT_TRUE(store.Open(dir));
     int reopened = 0;
-    for (int i = 0; i < 300; ++i) reopened += store.HasKey(fmt::format("key{:03}", i)) ? 1 : 0;
+    for (int i = 0; i < 300; ++i)
+        reopened += store.HasKey(fmt::format("key{:03}", i)) ? 1 : 0;
     EXPECT_EQ(reopened, kept);
 }
 
@@ -297,7 +306,8 @@ TEST_F(KeyValueStoreTest, KillDuringSavesLeavesTheLastCommittedValue) {
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
-        while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) reported = n;
+        while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n))
+            reported = n;
         close(fds[0]);
 
         KeyValueStore store;
@@ -330,5 +340,6 @@ TEST(KeyValueStoreFolder, FlagThenEnvironmentThenXdgThenHome) {
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(KeyValueStore::DefaultFolder(std::string()), fs::path("/home/player/.local/share/orvane"));
 
-    for (int i = 0; i < 3; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
+    for (int i = 0; i < 3; ++i)
+        saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
 }
