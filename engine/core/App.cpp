@@ -2,11 +2,13 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tween.h"
 
 #include <SDL.h>
@@ -91,8 +93,16 @@ bool App::Init() {
     Application::SetHeadless(options.headless);
     Application::SetDebug(options.debug);
     if (options.dataDir) Application::SetDataDir(*options.dataDir);
+    if (options.seed) Random::InitState(*options.seed);
     Time::Reset();
     Input::Reset();
+    if (options.openStore) {
+        std::optional<std::string> flag;
+        if (options.dataDir) flag = options.dataDir->string();
+        auto folder = KeyValueStore::DefaultFolder(flag);
+        if (!KeyValueStore::Instance().Open(folder))
+            Log::Error("saved data folder {} cannot be used; progress will not be kept", folder.string());
+    }
 
     if (SDL_Init(0) != 0) {
         Log::Error("cannot start SDL: {}", SDL_GetError());
@@ -251,6 +261,7 @@ void App::Shutdown() {
     for (auto it = systems.rbegin(); it != systems.rend(); ++it) (*it)->Shutdown();
     systems.clear();
     Resources::Clear();
+    if (options.openStore) KeyValueStore::Instance().Close();
     if (glContext) SDL_GL_DeleteContext(glContext);
     glContext = nullptr;
     if (window) SDL_DestroyWindow(window);

@@ -1,68 +1,103 @@
 #include "engine/core/Application.h"
 
+#include "engine/localization/Localization.h"
+#include "engine/storage/KeyValueStore.h"
+
+#include <atomic>
 #include <cstdlib>
-#include <system_error>
-#include <unistd.h>
+#include <mutex>
+#include <optional>
 
 namespace Engine {
 namespace {
 
-struct State {
-    int targetFrameRate = -1;
-    bool multiTouch = true;
-    bool headless = false;
-    bool debug = false;
-    std::filesystem::path assetsDir;
-    std::filesystem::path dataDir;
-};
+std::atomic<int> targetFrameRate{-1};
+std::atomic<bool> multiTouch{true};
+std::atomic<bool> headless{false};
+std::atomic<bool> debugMode{false};
 
-State& S() {
-    static State s;
-    return s;
-}
-
-std::filesystem::path ExecutableDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : exe.parent_path();
-}
+std::mutex pathsMutex;
+std::optional<std::filesystem::path> assetsDir;
+std::optional<std::filesystem::path> dataDir;
 
 } // namespace
 
-int Application::TargetFrameRate() { return S().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
-bool Application::MultiTouchEnabled() { return S().multiTouch; }
-void Application::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
+int Application::TargetFrameRate() {
+    return targetFrameRate.load();
+}
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
+}
+
+bool Application::MultiTouchEnabled() {
+    return multiTouch.load();
+}
+
+void Application::SetMultiTouchEnabled(bool enabled) {
+    multiTouch = enabled;
+}
 
 std::string Application::SystemLanguage() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (!v || !*v) continue;
-        std::string s(v);
-        if (s.rfind("ru", 0) == 0) return "Russian";
-        return "English";
-    }
-    return "English";
+    return Localization::SystemLanguageName();
 }
 
-std::string Application::Version() { return ORVANE_VERSION; }
-bool Application::IsHeadless() { return S().headless; }
-void Application::SetHeadless(bool headless) { S().headless = headless; }
-bool Application::IsDebug() { return S().debug; }
-void Application::SetDebug(bool debug) { S().debug = debug; }
+const char* Application::Version() {
+    return ORVANE_VERSION;
+}
+
+bool Application::IsHeadless() {
+    return headless.load();
+}
+
+void Application::SetHeadless(bool value) {
+    headless = value;
+}
+
+bool Application::IsDebug() {
+    return debugMode.load();
+}
+
+void Application::SetDebug(bool value) {
+    debugMode = value;
+}
+
+std::filesystem::path Application::ExecutableDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
 
 std::filesystem::path Application::AssetsDir() {
-    State& s = S();
-    if (!s.assetsDir.empty()) return s.assetsDir;
-    if (const char* env = std::getenv("ORVANE_ASSETS_DIR"); env && *env) return s.assetsDir = env;
+    std::lock_guard lock(pathsMutex);
+    if (assetsDir) return *assetsDir;
+    if (const char* env = std::getenv("ORVANE_ASSETS_DIR"); env != nullptr && *env != '\0') return env;
+    const auto exeDir = ExecutableDir();
     std::error_code ec;
-    auto besideExe = ExecutableDir() / "assets";
-    if (std::filesystem::is_directory(besideExe, ec)) return s.assetsDir = besideExe;
-    return s.assetsDir = ORVANE_DEFAULT_ASSETS_DIR;
+    if (!exeDir.empty() && std::filesystem::is_directory(exeDir / "assets", ec)) return exeDir / "assets";
+    return ORVANE_DEFAULT_ASSETS_DIR;
 }
 
-void Application::SetAssetsDir(std::filesystem::path dir) { S().assetsDir = std::move(dir); }
-std::filesystem::path Application::DataDir() { return S().dataDir; }
-void Application::SetDataDir(std::filesystem::path dir) { S().dataDir = std::move(dir); }
+void Application::SetAssetsDir(const std::filesystem::path& dir) {
+    std::lock_guard lock(pathsMutex);
+    if (dir.empty())
+        assetsDir.reset();
+    else
+        assetsDir = dir;
+}
+
+std::filesystem::path Application::DataDir() {
+    std::lock_guard lock(pathsMutex);
+    if (dataDir) return *dataDir;
+    return KeyValueStore::DefaultFolder(std::nullopt);
+}
+
+void Application::SetDataDir(const std::filesystem::path& dir) {
+    std::lock_guard lock(pathsMutex);
+    if (dir.empty())
+        dataDir.reset();
+    else
+        dataDir = dir;
+}
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
-// Facts about the running application.
+// Facts about the running application: frame-rate target, touch mode, language, version, modes and
+// the folders it reads and writes. Plain settings that other modules read; setting one here does not by
+// itself change the window or the input (the frame loop and the input module read them).
 #include <filesystem>
 #include <string>
 
@@ -7,24 +9,37 @@ namespace Engine {
 
 class Application {
 public:
-    /// Frames per second the window loop aims at (-1: as fast as vsync allows).
+    /// Frames per second the loop aims for; -1 = as fast as vsync or the CPU allows.
     static int TargetFrameRate();
-    static void SetTargetFrameRate(int fps);
+    /// Sets the frame-rate target; 0 or below means unlimited (-1).
+    static void SetTargetFrameRate(int framesPerSecond);
+    /// True when more than one touch is tracked at once.
     static bool MultiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);
-    /// The system language by name ("English", "Russian").
+
+    /// The device's language name ("English", "Russian").
     static std::string SystemLanguage();
-    /// The version from the build ("0.1.0").
-    static std::string Version();
+    /// The application's version string ("0.1.0").
+    static const char* Version();
+
+    /// True when running without window and sound (tests, bots, benchmarks).
     static bool IsHeadless();
     static void SetHeadless(bool headless);
+    /// True in debug mode (debug console and menu).
     static bool IsDebug();
     static void SetDebug(bool debug);
-    /// The designer data folder: $ORVANE_ASSETS_DIR, else <exe dir>/assets, else the source tree's.
+
+    /// The designer data folder: as set, else $ORVANE_ASSETS_DIR, else <executable dir>/assets when
+    /// it exists, else the source tree's assets folder the build was made from.
     static std::filesystem::path AssetsDir();
-    static void SetAssetsDir(std::filesystem::path dir);
+    /// Fixes the designer data folder; an empty path goes back to the default search.
+    static void SetAssetsDir(const std::filesystem::path& dir);
+    /// The folder of saved data: as set, else KeyValueStore::DefaultFolder without a flag.
     static std::filesystem::path DataDir();
-    static void SetDataDir(std::filesystem::path dir);
+    /// Fixes the saved-data folder (--data-dir); an empty path goes back to the default.
+    static void SetDataDir(const std::filesystem::path& dir);
+    /// The folder holding the running executable (empty if it cannot be found).
+    static std::filesystem::path ExecutableDir();
 };
 
 } // namespace Engine

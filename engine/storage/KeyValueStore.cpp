@@ -1,0 +1,448 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+enum class OpenResult { Ok, Corrupt, Failed };
+
+bool IsCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+    return fmt::format("{} (code {})", db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
+}
+
+// True for a missing or empty file (SQLite makes a new database) or one that starts like a database.
+bool HasDatabaseHeader(const std::filesystem::path& file, std::string& why) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0) return true; // missing, or not a regular file: let SQLite report it
+    if (size < 100) {
+        why = fmt::format("{} bytes, shorter than a database header", size);
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    char header[16] = {};
+    in.read(header, sizeof header);
+    if (!in) return true; // unreadable here: SQLite will say why
+    if (std::memcmp(header, "SQLite format 3", 16) == 0) return true;
+    why = "the file does not start with the SQLite header";
+    return false;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_view suffix) {
+    return std::filesystem::path(p.string() + std::string(suffix));
+}
+
+} // namespace
+
+// The open connection and the statements every Save reuses.
+struct KeyValueStore::Database {
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    std::filesystem::path path;
+    std::string problem; // why the last step failed, for the log
+
+    ~Database() {
+        for (sqlite3_stmt* s : {upsert, remove, begin, commit, rollback})
+            sqlite3_finalize(s);
+        if (handle != nullptr) sqlite3_close_v2(handle);
+    }
+
+    // Runs one statement that returns at most one text row; the row lands in `result`.
+    int Exec(const char* sql, std::string* result = nullptr) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW && result != nullptr) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                *result = text != nullptr ? text : "";
+            }
+            while (rc == SQLITE_ROW)
+                rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_OK) problem = fmt::format("{}: {}", sql, Describe(handle, rc));
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+
+    int Prepare(const char* sql, sqlite3_stmt** stmt) {
+        const int rc = sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+        if (rc != SQLITE_OK) problem = fmt::format("{}: {}", sql, Describe(handle, rc));
+        return rc;
+    }
+
+    // Steps a prepared statement to completion and resets it for the next use.
+    int Run(sqlite3_stmt* stmt) {
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        if (rc != SQLITE_OK) problem = Describe(handle, rc);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc;
+    }
+
+    // Opens the file, sets the journal up and reads every row into `out` (rows read before a failure
+    // stay there, so a damaged file can still give up what is readable).
+    OpenResult OpenAndLoad(const std::filesystem::path& file, Map& out) {
+        path = file;
+        // A file that is not a database at all is recognised before SQLite opens it, so that nothing
+        // (a journal beside it included) is touched before it is moved aside.
+        if (std::string header; !HasDatabaseHeader(file, header)) {
+            problem = fmt::format("not an SQLite database: {}", header);
+            return OpenResult::Corrupt;
+        }
+        int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            problem = fmt::format("open: {}", Describe(handle, rc));
+            return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+        }
+        sqlite3_extended_result_codes(handle, 1);
+        // Only this process writes the store; a short wait covers a tool reading it, without stalling a frame
+        // long.
+        sqlite3_busy_timeout(handle, 250);
+
+        std::string mode;
+        if ((rc = Exec("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return Classify(rc);
+        if (mode != "wal") {
+            // Some file systems cannot share the WAL index; the rollback journal is slower but just as
+            // atomic with synchronous=FULL, which beats keeping progress in memory only.
+            Log::Warn("KeyValueStore: {}: WAL journal unavailable, using journal mode '{}'", file.string(),
+                      mode);
+        }
+        if ((rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return Classify(rc);
+        if ((rc = Exec(
+                 "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) !=
+            SQLITE_OK)
+            return Classify(rc);
+
+        if ((rc = LoadRows(out)) != SQLITE_OK) return Classify(rc);
+        std::string check;
+        if ((rc = Exec("PRAGMA quick_check", &check)) != SQLITE_OK) return Classify(rc);
+        if (check != "ok") {
+            problem = fmt::format("integrity check: {}", check);
+            return OpenResult::Corrupt;
+        }
+
+        if ((rc = Prepare("INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)", &upsert)) != SQLITE_OK ||
+            (rc = Prepare("DELETE FROM kv WHERE key = ?1", &remove)) != SQLITE_OK ||
+            (rc = Prepare("BEGIN IMMEDIATE", &begin)) != SQLITE_OK ||
+            (rc = Prepare("COMMIT", &commit)) != SQLITE_OK ||
+            (rc = Prepare("ROLLBACK", &rollback)) != SQLITE_OK)
+            return Classify(rc);
+        return OpenResult::Ok;
+    }
+
+    OpenResult Classify(int rc) const { return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed; }
+
+    int LoadRows(Map& out) {
+        const int rc = ReadRows("SELECT key, value FROM kv ORDER BY key", out);
+        if (IsCorruption(rc)) {
+            // A damaged page ends the forward scan; scanning back from the other end recovers the keys
+            // beyond it. Keys already read stay as read.
+            const std::string firstProblem = problem;
+            ReadRows("SELECT key, value FROM kv ORDER BY key DESC", out);
+            problem = firstProblem;
+        }
+        return rc;
+    }
+
+    int ReadRows(const char* sql, Map& out) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            rc = SQLITE_OK;
+            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            std::string key(keyText != nullptr ? keyText : "",
+                            static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+            switch (sqlite3_column_type(stmt, 1)) {
+            case SQLITE_INTEGER:
+                out.try_emplace(std::move(key), Value(sqlite3_column_int64(stmt, 1)));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+                const auto size = static_cast<size_t>(sqlite3_column_bytes(stmt, 1));
+                out.try_emplace(std::move(key), Value(std::string(text != nullptr ? text : "", size)));
+                break;
+            }
+            default:
+                // Not written by us; leave the row in the file untouched and read the key as absent.
+                Log::Warn("KeyValueStore: {}: key \"{}\" holds neither an integer nor a text; ignored",
+                          path.string(), key);
+                break;
+            }
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        if (rc != SQLITE_OK) problem = fmt::format("reading rows: {}", Describe(handle, rc));
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+};
+
+KeyValueStore::KeyValueStore() = default;
+
+// No log line here: the process-wide store may outlive the logger at exit.
+KeyValueStore::~KeyValueStore() {
+    db.reset();
+}
+
+KeyValueStore& KeyValueStore::Instance() {
+    static KeyValueStore store;
+    return store;
+}
+
+std::filesystem::path KeyValueStore::DefaultFolder(std::optional<std::string> dataDirFlag) {
+    if (dataDirFlag && !dataDirFlag->empty()) return *dataDirFlag;
+    if (const char* env = std::getenv("ORVANE_DATA_DIR"); env != nullptr && *env != '\0') return env;
+    // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/')
+        return std::filesystem::path(xdg) / "orvane";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        if (const passwd* pw = getpwuid(getuid()); pw != nullptr) home = pw->pw_dir;
+    }
+    if (home != nullptr && *home != '\0') return std::filesystem::path(home) / ".local" / "share" / "orvane";
+    return std::filesystem::path(".orvane");
+}
+
+bool KeyValueStore::Open(const std::filesystem::path& folder) {
+    std::lock_guard lock(mutex);
+    if (!dirty.empty())
+        Log::Warn("KeyValueStore: opening {} drops {} unsaved change(s)", folder.string(), dirty.size());
+    db.reset();
+    values.clear();
+    dirty.clear();
+    reportedNotOpen = false;
+
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        Log::Error("KeyValueStore: cannot create data folder {}: {}; keeping data in memory only",
+                   folder.string(), ec.message());
+        return false;
+    }
+    const std::filesystem::path file = folder / FileName;
+
+    auto candidate = std::make_unique<Database>();
+    Map loaded;
+    OpenResult result = candidate->OpenAndLoad(file, loaded);
+    if (result == OpenResult::Ok) {
+        db = std::move(candidate);
+        values = std::move(loaded);
+        return true;
+    }
+    if (result == OpenResult::Failed) {
+        Log::Error("KeyValueStore: cannot open {}: {}; keeping data in memory only", file.string(),
+                   candidate->problem);
+        return false;
+    }
+
+    // Damaged file: keep it (and its journal) under a new name, start afresh with what was readable.
+    const std::string reason = candidate->problem;
+    candidate.reset();
+    char stamp[32];
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path aside = WithSuffix(file, fmt::format(".corrupt-{}", stamp));
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n)
+        aside = WithSuffix(file, fmt::format(".corrupt-{}-{}", stamp, n));
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        Log::Error(
+            "KeyValueStore: {} is damaged ({}) and cannot be moved aside: {}; keeping data in memory only",
+            file.string(), reason, ec.message());
+        values = std::move(loaded);
+        return false;
+    }
+    for (const char* journal : {"-wal", "-shm"}) {
+        if (!std::filesystem::exists(WithSuffix(file, journal), ec)) continue;
+        std::filesystem::rename(WithSuffix(file, journal), WithSuffix(aside, journal), ec);
+        if (ec) {
+            // A fresh file must never meet the old journal: SQLite would replay it.
+            Log::Error("KeyValueStore: {} is damaged ({}); moved it to {} but its {} journal cannot follow: "
+                       "{}; keeping data in memory only",
+                       file.string(), reason, aside.filename().string(), journal, ec.message());
+            values = std::move(loaded);
+            return false;
+        }
+    }
+    Log::Error("KeyValueStore: {} is damaged ({}); kept it as {} and started a fresh store with the {} "
+               "entr{} still readable",
+               file.string(), reason, aside.filename().string(), loaded.size(),
+               loaded.size() == 1 ? "y" : "ies");
+
+    candidate = std::make_unique<Database>();
+    Map empty;
+    if (candidate->OpenAndLoad(file, empty) != OpenResult::Ok) {
+        Log::Error("KeyValueStore: cannot create a fresh {}: {}; keeping data in memory only", file.string(),
+                   candidate->problem);
+        values = std::move(loaded);
+        for (const auto& [key, value] : values)
+            dirty.insert(key);
+        return false;
+    }
+    db = std::move(candidate);
+    values = std::move(loaded);
+    for (const auto& [key, value] : values)
+        dirty.insert(key);
+    SaveLocked(); // carries the readable entries over at once; on failure they stay pending
+    return true;
+}
+
+void KeyValueStore::Close() {
+    std::lock_guard lock(mutex);
+    CloseLocked();
+}
+
+void KeyValueStore::CloseLocked() {
+    if (db && !dirty.empty())
+        Log::Warn("KeyValueStore: closing {} with {} unsaved change(s)", db->path.string(), dirty.size());
+    db.reset();
+}
+
+bool KeyValueStore::IsOpen() const {
+    std::lock_guard lock(mutex);
+    return db != nullptr;
+}
+
+std::filesystem::path KeyValueStore::FilePath() const {
+    std::lock_guard lock(mutex);
+    return db ? db->path : std::filesystem::path();
+}
+
+int KeyValueStore::GetInt(std::string_view key, int fallback) const {
+    std::lock_guard lock(mutex);
+    auto it = values.find(key);
+    if (it == values.end()) return fallback;
+    const auto* number = std::get_if<long long>(&it->second);
+    if (number == nullptr || *number < INT_MIN || *number > INT_MAX) return fallback;
+    return static_cast<int>(*number);
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    std::lock_guard lock(mutex);
+    auto it = values.find(key);
+    if (it == values.end())
+        values.emplace(std::string(key), Value(static_cast<long long>(value)));
+    else
+        it->second = static_cast<long long>(value);
+    MarkDirty(key);
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+    std::lock_guard lock(mutex);
+    auto it = values.find(key);
+    if (it == values.end()) return std::string(fallback);
+    const auto* text = std::get_if<std::string>(&it->second);
+    return text != nullptr ? *text : std::string(fallback);
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex);
+    auto it = values.find(key);
+    if (it == values.end()) {
+        values.emplace(std::string(key), Value(std::string(value)));
+    } else if (auto* text = std::get_if<std::string>(&it->second)) {
+        text->assign(value); // reuses the buffer: the same large document is set again and again
+    } else {
+        it->second = std::string(value);
+    }
+    MarkDirty(key);
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    std::lock_guard lock(mutex);
+    return values.find(key) != values.end();
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    std::lock_guard lock(mutex);
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    values.erase(it);
+    MarkDirty(key);
+}
+
+void KeyValueStore::MarkDirty(std::string_view key) {
+    if (dirty.find(key) == dirty.end()) dirty.emplace(key);
+}
+
+std::size_t KeyValueStore::PendingChanges() const {
+    std::lock_guard lock(mutex);
+    return dirty.size();
+}
+
+bool KeyValueStore::Save() {
+    std::lock_guard lock(mutex);
+    return SaveLocked();
+}
+
+bool KeyValueStore::SaveLocked() {
+    if (!db) {
+        if (!reportedNotOpen) {
+            Log::Warn("KeyValueStore: Save() before Open(); {} change(s) kept in memory only", dirty.size());
+            reportedNotOpen = true;
+        }
+        return false;
+    }
+    if (dirty.empty()) return true;
+
+    Database& d = *db;
+    int rc = d.Run(d.begin);
+    for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) {
+        const std::string& key = *it;
+        auto value = values.find(key);
+        sqlite3_stmt* stmt = value == values.end() ? d.remove : d.upsert;
+        rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK && value != values.end()) {
+            if (const auto* number = std::get_if<long long>(&value->second)) {
+                rc = sqlite3_bind_int64(stmt, 2, *number);
+            } else {
+                const std::string& text = std::get<std::string>(value->second);
+                rc = sqlite3_bind_text64(stmt, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+        }
+        if (rc != SQLITE_OK) {
+            // A refused binding would otherwise store NULL in place of the value.
+            d.problem = fmt::format("key \"{}\": {}", key, Describe(d.handle, rc));
+            sqlite3_clear_bindings(stmt);
+            break;
+        }
+        rc = d.Run(stmt);
+    }
+    if (rc == SQLITE_OK) rc = d.Run(d.commit);
+    if (rc != SQLITE_OK) {
+        Log::Error("KeyValueStore: saving {} change(s) to {} failed: {}; they stay pending", dirty.size(),
+                   d.path.string(), d.problem);
+        if (sqlite3_get_autocommit(d.handle) == 0) d.Run(d.rollback);
+        return false;
+    }
+    dirty.clear();
+    return true;
+}
+
+} // namespace Engine
