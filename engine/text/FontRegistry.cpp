@@ -17,7 +17,8 @@ namespace {
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -80,7 +81,8 @@ std::vector<std::vector<Tap>> AxisWeights(int src, int dst) {
                 t.push_back({s, w});
                 total += w;
             }
-            for (Tap& tap : t) tap.weight /= total;
+            for (Tap& tap : t)
+                tap.weight /= total;
         } else {
             const float center = (static_cast<float>(d) + 0.5f) / scale - 0.5f;
             const int i0 = static_cast<int>(std::floor(center));
@@ -102,10 +104,12 @@ std::vector<uint8_t> Resample(const std::vector<uint8_t>& src, int sw, int sh, i
             float acc[4] = {};
             for (const Tap& t : wx[static_cast<size_t>(x)]) {
                 const uint8_t* p = &src[(static_cast<size_t>(y) * static_cast<size_t>(sw) + t.index) * 4];
-                for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.weight;
+                for (int c = 0; c < 4; ++c)
+                    acc[c] += p[c] * t.weight;
             }
             float* m = &mid[(static_cast<size_t>(y) * static_cast<size_t>(dw) + x) * 4];
-            for (int c = 0; c < 4; ++c) m[c] = acc[c];
+            for (int c = 0; c < 4; ++c)
+                m[c] = acc[c];
         }
     }
     std::vector<uint8_t> out(static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4);
@@ -114,10 +118,12 @@ std::vector<uint8_t> Resample(const std::vector<uint8_t>& src, int sw, int sh, i
             float acc[4] = {};
             for (const Tap& t : wy[static_cast<size_t>(y)]) {
                 const float* m = &mid[(static_cast<size_t>(t.index) * static_cast<size_t>(dw) + x) * 4];
-                for (int c = 0; c < 4; ++c) acc[c] += m[c] * t.weight;
+                for (int c = 0; c < 4; ++c)
+                    acc[c] += m[c] * t.weight;
             }
             uint8_t* o = &out[(static_cast<size_t>(y) * static_cast<size_t>(dw) + x) * 4];
-            for (int c = 0; c < 4; ++c) o[c] = static_cast<uint8_t>(std::clamp(acc[c] + 0.5f, 0.0f, 255.0f));
+            for (int c = 0; c < 4; ++c)
+                o[c] = static_cast<uint8_t>(std::clamp(acc[c] + 0.5f, 0.0f, 255.0f));
         }
     }
     return out;
@@ -130,9 +136,11 @@ void Unpremultiply(std::vector<uint8_t>& rgba, int w, int h) {
     for (size_t i = 0; i < rgba.size(); i += 4) {
         const int a = rgba[i + 3];
         if (a == 0 || a == 255) continue;
-        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>(std::min(255, (rgba[i + c] * 255 + a / 2) / a));
+        for (int c = 0; c < 3; ++c)
+            rgba[i + c] = static_cast<uint8_t>(std::min(255, (rgba[i + c] * 255 + a / 2) / a));
     }
-    const std::vector<uint8_t> src = rgba;
+    // Only transparent pixels are written and only visible ones are read, so one buffer serves.
+    const std::vector<uint8_t>& src = rgba;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 4;
@@ -144,11 +152,13 @@ void Unpremultiply(std::vector<uint8_t>& rgba, int w, int h) {
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                     const size_t j = (static_cast<size_t>(ny) * static_cast<size_t>(w) + nx) * 4;
                     if (src[j + 3] == 0) continue;
-                    for (int c = 0; c < 3; ++c) sum[c] += src[j + c];
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += src[j + c];
                     ++count;
                 }
             }
-            for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>(count ? sum[c] / count : 0);
+            for (int c = 0; c < 3; ++c)
+                rgba[i + c] = static_cast<uint8_t>(count ? sum[c] / count : 0);
         }
     }
 }
@@ -172,11 +182,72 @@ float Font::AdvanceOf(uint32_t glyph) const {
     return static_cast<float>(hb_font_get_glyph_h_advance(hbFont, glyph)) / static_cast<float>(unitsPerEm);
 }
 
+bool Font::Load(uint32_t glyph, int flags, Image& out) const {
+    out = Image{};
+    if (FT_Load_Glyph(face, glyph, flags) != 0) return false;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return false;
+    const FT_Bitmap& bm = slot->bitmap;
+    const int w = static_cast<int>(bm.width);
+    const int h = static_cast<int>(bm.rows);
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    // Blank glyphs (space) have no image; the layout still advances past them.
+    if (w <= 0 || h <= 0) return true;
+    if (w > 4096 || h > 4096) return false;
+    const int pitch = bm.pitch;
+    auto row = [&](int r) -> const uint8_t* {
+        return bm.buffer +
+               (pitch >= 0 ? static_cast<ptrdiff_t>(r) * pitch : static_cast<ptrdiff_t>(h - 1 - r) * -pitch);
+    };
+    // Premultiplied RGBA; grey coverage becomes white * coverage.
+    out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = row(y);
+        uint8_t* d = &out.rgba[static_cast<size_t>(y) * static_cast<size_t>(w) * 4];
+        for (int x = 0; x < w; ++x, d += 4) {
+            uint8_t a = 0;
+            switch (bm.pixel_mode) {
+            case FT_PIXEL_MODE_MONO:
+                a = (s[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+                break;
+            case FT_PIXEL_MODE_GRAY:
+                a = bm.num_grays == 256 ? s[x]
+                                        : static_cast<uint8_t>(s[x] * 255 / std::max(1, bm.num_grays - 1));
+                break;
+            case FT_PIXEL_MODE_BGRA:
+                out.color = true;
+                d[0] = s[x * 4 + 2];
+                d[1] = s[x * 4 + 1];
+                d[2] = s[x * 4 + 0];
+                d[3] = s[x * 4 + 3];
+                continue;
+            default:
+                return false;
+            }
+            d[0] = d[1] = d[2] = d[3] = a;
+        }
+    }
+    out.width = w;
+    out.height = h;
+    return true;
+}
+
+const Font::Image* Font::StrikeImage(uint32_t glyph) const {
+    if (auto it = strikeImages.find(glyph); it != strikeImages.end()) return &it->second;
+    Image image;
+    if (!Load(glyph, FT_LOAD_DEFAULT | (color ? FT_LOAD_COLOR : 0), image)) return nullptr;
+    // A game shows a handful of emoji; the bound only guards against a flood of distinct ones.
+    if (strikeImages.size() >= 64) strikeImages.clear();
+    return &strikeImages.emplace(glyph, std::move(image)).first->second;
+}
+
 bool Font::Rasterize(uint32_t glyph, int pxPerEm, GlyphBitmap& out) const {
     out = GlyphBitmap{};
     pxPerEm = std::clamp(pxPerEm, 1, 512);
-    FT_Int32 flags = FT_LOAD_DEFAULT;
-    if (color) flags |= FT_LOAD_COLOR;
+    Image loaded;
+    const Image* image = nullptr;
     float scale = 1;
     if (scalable) {
         if (currentPx != pxPerEm) {
@@ -185,69 +256,36 @@ bool Font::Rasterize(uint32_t glyph, int pxPerEm, GlyphBitmap& out) const {
         }
         // Light hinting snaps only vertically, so the unhinted advances used for
         // placing glyphs still match the drawn shapes.
-        flags |= FT_LOAD_TARGET_LIGHT;
+        if (!Load(glyph, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | (color ? FT_LOAD_COLOR : 0), loaded))
+            return false;
+        image = &loaded;
     } else {
+        image = StrikeImage(glyph);
+        if (!image) return false;
         scale = static_cast<float>(pxPerEm) / static_cast<float>(strikePx);
     }
-    if (FT_Load_Glyph(face, glyph, flags) != 0) return false;
-    FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
-    const FT_Bitmap& bm = slot->bitmap;
-    const int w = static_cast<int>(bm.width);
-    const int h = static_cast<int>(bm.rows);
-    if (w <= 0 || h <= 0) {
-        // Blank glyphs (space) have no image; the layout still advances past them.
-        return true;
-    }
-    if (w > 4096 || h > 4096) return false;
-    const int pitch = bm.pitch;
-    auto row = [&](int r) -> const uint8_t* {
-        return bm.buffer + (pitch >= 0 ? static_cast<ptrdiff_t>(r) * pitch
-                                       : static_cast<ptrdiff_t>(h - 1 - r) * -pitch);
-    };
-    // Everything becomes premultiplied RGBA first (grey coverage = white * coverage).
-    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    bool isColor = false;
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* s = row(y);
-        uint8_t* d = &px[static_cast<size_t>(y) * static_cast<size_t>(w) * 4];
-        for (int x = 0; x < w; ++x, d += 4) {
-            uint8_t a = 0;
-            switch (bm.pixel_mode) {
-            case FT_PIXEL_MODE_MONO: a = (s[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0; break;
-            case FT_PIXEL_MODE_GRAY:
-                a = bm.num_grays == 256 ? s[x]
-                                        : static_cast<uint8_t>(s[x] * 255 / std::max(1, bm.num_grays - 1));
-                break;
-            case FT_PIXEL_MODE_BGRA:
-                isColor = true;
-                d[0] = s[x * 4 + 2];
-                d[1] = s[x * 4 + 1];
-                d[2] = s[x * 4 + 0];
-                d[3] = s[x * 4 + 3];
-                continue;
-            default: return false;
-            }
-            d[0] = d[1] = d[2] = d[3] = a;
-        }
-    }
-    int dw = w, dh = h;
+    if (image->width <= 0 || image->height <= 0) return true;
+    int dw = image->width, dh = image->height;
+    std::vector<uint8_t> px;
     if (scale != 1) {
-        dw = std::max(1, static_cast<int>(std::lround(w * scale)));
-        dh = std::max(1, static_cast<int>(std::lround(h * scale)));
-        px = Resample(px, w, h, dw, dh);
+        dw = std::max(1, static_cast<int>(std::lround(image->width * scale)));
+        dh = std::max(1, static_cast<int>(std::lround(image->height * scale)));
+        px = Resample(image->rgba, image->width, image->height, dw, dh);
+    } else {
+        px = image == &loaded ? std::move(loaded.rgba) : image->rgba;
     }
-    if (isColor) {
+    if (image->color) {
         Unpremultiply(px, dw, dh);
     } else {
         // White with coverage in alpha, so the tint is the vertex colour.
-        for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+        for (size_t i = 0; i < px.size(); i += 4)
+            px[i] = px[i + 1] = px[i + 2] = 255;
     }
     out.Width = dw;
     out.Height = dh;
-    out.BearingX = static_cast<int>(std::lround(slot->bitmap_left * scale));
-    out.BearingY = static_cast<int>(std::lround(slot->bitmap_top * scale));
-    out.Color = isColor;
+    out.BearingX = static_cast<int>(std::lround(static_cast<float>(image->left) * scale));
+    out.BearingY = static_cast<int>(std::lround(static_cast<float>(image->top) * scale));
+    out.Color = image->color;
     out.Rgba = std::move(px);
     return true;
 }
@@ -325,18 +363,20 @@ FontId FontRegistry::Register(const std::string& name, const FontQuery& query) {
     if (!library) {
         Log::Error("Text: font '{}' cannot be loaded without FreeType", name);
     } else if (auto match = MatchFont(query)) {
-        const bool familyMatches = std::any_of(match->families.begin(), match->families.end(),
-                                               [&](const std::string& f) { return EqualNoCase(f, query.Family); });
+        const bool familyMatches =
+            std::any_of(match->families.begin(), match->families.end(),
+                        [&](const std::string& f) { return EqualNoCase(f, query.Family); });
         const std::string got = match->families.empty() ? std::string("?") : match->families.front();
         bool usable = true;
         if (query.Color && !match->color) {
-            Log::Warn("Text: colour font '{}' (family '{}') not found through fontconfig; emoji will be drawn "
-                      "from the letter font, as boxes where it lacks them",
-                      name, query.Family);
+            Log::Warn(
+                "Text: colour font '{}' (family '{}') not found through fontconfig; emoji will be drawn "
+                "from the letter font, as boxes where it lacks them",
+                name, query.Family);
             usable = false;
         } else if (!familyMatches) {
-            Log::Warn("Text: font '{}' (family '{}') not found through fontconfig; using '{}' ({}) instead", name,
-                      query.Family, got, match->file);
+            Log::Warn("Text: font '{}' (family '{}') not found through fontconfig; using '{}' ({}) instead",
+                      name, query.Family, got, match->file);
         } else if (query.Bold && match->weight < FC_WEIGHT_DEMIBOLD) {
             Log::Warn("Text: font '{}': fontconfig has no bold face of '{}'; bold text uses '{}'", name,
                       query.Family, match->file);
@@ -345,7 +385,8 @@ FontId FontRegistry::Register(const std::string& name, const FontQuery& query) {
     } else {
         Log::Error("Text: fontconfig offers no font at all for '{}' (family '{}')", name, query.Family);
     }
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return EqualNoCase(e.name, name); });
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const Entry& e) { return EqualNoCase(e.name, name); });
     if (it != entries.end())
         it->id = id;
     else

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct FT_LibraryRec_;
@@ -74,6 +75,14 @@ public:
 private:
     friend class FontRegistry;
     Font() = default;
+    // A glyph image before scaling: premultiplied RGBA8, bearings in px.
+    struct Image {
+        int width = 0, height = 0, left = 0, top = 0;
+        bool color = false;
+        std::vector<uint8_t> rgba;
+    };
+    bool Load(uint32_t glyph, int flags, Image& out) const;
+    const Image* StrikeImage(uint32_t glyph) const;
 
     std::string family;
     std::string file;
@@ -83,8 +92,11 @@ private:
     int unitsPerEm = 1000;
     bool color = false;
     bool scalable = true;
-    int strikePx = 0;              // colour bitmap fonts: ppem of the selected strike
-    mutable int currentPx = 0;     // last size set on the face
+    int strikePx = 0;          // colour bitmap fonts: ppem of the selected strike
+    mutable int currentPx = 0; // last size set on the face
+    // Bitmap fonts: decoded strike images (decoding a PNG strike costs far more
+    // than scaling it), so each further size of an emoji is cheap.
+    mutable std::unordered_map<uint32_t, Image> strikeImages;
     FontMetrics metrics;
 };
 

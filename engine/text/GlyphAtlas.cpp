@@ -49,7 +49,8 @@ void GlyphAtlas::MarkDirty(Page& p, const AtlasRect& r) {
         return;
     }
     const int x0 = std::min(p.dirty.X, r.X), y0 = std::min(p.dirty.Y, r.Y);
-    const int x1 = std::max(p.dirty.X + p.dirty.W, r.X + r.W), y1 = std::max(p.dirty.Y + p.dirty.H, r.Y + r.H);
+    const int x1 = std::max(p.dirty.X + p.dirty.W, r.X + r.W),
+              y1 = std::max(p.dirty.Y + p.dirty.H, r.Y + r.H);
     p.dirty = {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -102,12 +103,15 @@ const AtlasGlyph& GlyphAtlas::Add(const GlyphKey& key, const GlyphBitmap& bitmap
         const int cellW = bitmap.Width + settings.Padding;
         const int cellH = bitmap.Height + settings.Padding;
         int page = -1, x = 0, y = 0;
-        bool placed = cellW + settings.Padding <= settings.PageSize && cellH + settings.Padding <= settings.PageSize;
+        bool placed =
+            cellW + settings.Padding <= settings.PageSize && cellH + settings.Padding <= settings.PageSize;
         if (!placed) {
-            Log::Warn("Text: glyph {} of font {} at {} px ({}x{}) is larger than an atlas page of {} px; not drawn",
-                      key.Glyph, key.Font, key.RasterSize, bitmap.Width, bitmap.Height, settings.PageSize);
+            Log::Warn(
+                "Text: glyph {} of font {} at {} px ({}x{}) is larger than an atlas page of {} px; not drawn",
+                key.Glyph, key.Font, key.RasterSize, bitmap.Width, bitmap.Height, settings.PageSize);
         } else if (!Place(cellW, cellH, page, x, y)) {
-            Log::Info("Text: glyph atlas full ({} pages of {} px); clearing it", pages.size(), settings.PageSize);
+            Log::Info("Text: glyph atlas full ({} pages of {} px); clearing it", pages.size(),
+                      settings.PageSize);
             Clear();
             placed = Place(cellW, cellH, page, x, y);
         }

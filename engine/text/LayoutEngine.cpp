@@ -12,7 +12,9 @@ namespace {
 constexpr float Epsilon = 0.01f;
 constexpr char32_t EllipsisChar = 0x2026;
 
-float Snap(float v, bool snap) { return snap ? std::round(v) : v; }
+float Snap(float v, bool snap) {
+    return snap ? std::round(v) : v;
+}
 
 } // namespace
 
@@ -80,7 +82,8 @@ LayoutEngine::Broken LayoutEngine::Break(const ShapedText& shaped, const TextSty
         bool hasContent = false;
         auto emit = [&](uint32_t end, float w) {
             Line line{c0, end, w, 0};
-            for (uint32_t i = c0; i < end; ++i) line.px = std::max(line.px, clusters[i].px);
+            for (uint32_t i = c0; i < end; ++i)
+                line.px = std::max(line.px, clusters[i].px);
             if (line.px == 0) line.px = paraPx;
             b.lines.push_back(line);
         };
@@ -93,7 +96,8 @@ LayoutEngine::Broken LayoutEngine::Break(const ShapedText& shaped, const TextSty
             }
             uint32_t j = i;
             float wordWidth = 0;
-            while (j < ce && !clusters[j].space) wordWidth += clusters[j++].advance;
+            while (j < ce && !clusters[j].space)
+                wordWidth += clusters[j++].advance;
             if (!wrap || pen + wordWidth <= limit) {
                 pen += wordWidth;
                 visibleWidth = pen;
@@ -117,7 +121,8 @@ LayoutEngine::Broken LayoutEngine::Break(const ShapedText& shaped, const TextSty
             // The word alone is wider than the line: break between clusters,
             // at least one cluster per line so the loop always advances.
             uint32_t k = i;
-            while (k < j && (k == i || pen + clusters[k].advance <= limit)) pen += clusters[k++].advance;
+            while (k < j && (k == i || pen + clusters[k].advance <= limit))
+                pen += clusters[k++].advance;
             if (k < j) {
                 emit(k, pen);
                 b.brokeWord = true;
@@ -239,7 +244,8 @@ TextLayout LayoutEngine::Layout(const ShapedText& shaped, const TextStyle& style
             const uint32_t styleCluster = line.end > line.c0 ? line.end - 1 : line.c0;
             line.ellipsisStyle = styleCluster < clusters.size()
                                      ? shaped.Glyphs[clusters[styleCluster].g0].Style
-                                     : shaped.Paragraphs.empty() ? uint16_t{0} : shaped.Paragraphs.back().Style;
+                                 : shaped.Paragraphs.empty() ? uint16_t{0}
+                                                             : shaped.Paragraphs.back().Style;
             float advance = 0;
             uint32_t glyph = 0;
             int count = 0;
@@ -249,7 +255,8 @@ TextLayout LayoutEngine::Layout(const ShapedText& shaped, const TextStyle& style
                 --line.end;
                 line.width -= clusters[line.end].advance;
             }
-            while (line.end > line.c0 && clusters[line.end - 1].space) line.width -= clusters[--line.end].advance;
+            while (line.end > line.c0 && clusters[line.end - 1].space)
+                line.width -= clusters[--line.end].advance;
             line.width = std::max(0.0f, line.width) + advance;
             line.ellipsis = true;
             out.Truncated = true;
@@ -344,8 +351,9 @@ TextLayout LayoutEngine::Layout(const ShapedText& shaped, const TextStyle& style
                 q.U1 = static_cast<float>(img->Rect.X + img->Rect.W) / pageSize;
                 q.V1 = static_cast<float>(img->Rect.Y + img->Rect.H) / pageSize;
                 q.Page = img->Page;
-                q.Color = rs.HasColor ? glm::vec4(rs.Color.r, rs.Color.g, rs.Color.b, rs.Color.a * style.Color.a)
-                                      : style.Color;
+                q.Color = rs.HasColor
+                              ? glm::vec4(rs.Color.r, rs.Color.g, rs.Color.b, rs.Color.a * style.Color.a)
+                              : style.Color;
                 q.IsColor = img->Color;
                 if (q.IsColor) q.Color = {1, 1, 1, q.Color.a};
                 q.Font = p.font;

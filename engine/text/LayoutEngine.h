@@ -28,7 +28,7 @@ private:
     struct Line {
         uint32_t c0 = 0, end = 0; // visible clusters [c0, end)
         float width = 0;
-        float px = 0;             // largest size on the line
+        float px = 0; // largest size on the line
         bool ellipsis = false;
         uint16_t ellipsisStyle = 0;
     };

@@ -30,17 +30,18 @@ struct NamedColor {
 
 // The usual web colour names, so texts can say <color=red>.
 constexpr NamedColor NamedColors[] = {
-    {"aqua", 0x00FFFF},    {"black", 0x000000},  {"blue", 0x0000FF},      {"brown", 0xA52A2A},
-    {"cyan", 0x00FFFF},    {"darkblue", 0x0000A0}, {"fuchsia", 0xFF00FF}, {"green", 0x008000},
-    {"grey", 0x808080},    {"gray", 0x808080},   {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},
-    {"magenta", 0xFF00FF}, {"maroon", 0x800000}, {"navy", 0x000080},      {"olive", 0x808000},
-    {"orange", 0xFFA500},  {"purple", 0x800080}, {"red", 0xFF0000},       {"silver", 0xC0C0C0},
-    {"teal", 0x008080},    {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+    {"aqua", 0x00FFFF},    {"black", 0x000000},    {"blue", 0x0000FF},      {"brown", 0xA52A2A},
+    {"cyan", 0x00FFFF},    {"darkblue", 0x0000A0}, {"fuchsia", 0xFF00FF},   {"green", 0x008000},
+    {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},
+    {"magenta", 0xFF00FF}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"orange", 0xFFA500},  {"purple", 0x800080},   {"red", 0xFF0000},       {"silver", 0xC0C0C0},
+    {"teal", 0x008080},    {"white", 0xFFFFFF},    {"yellow", 0xFFFF00},
 };
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -88,7 +89,9 @@ RichStyle Fold(const std::vector<Open>& stack) {
     RichStyle s;
     for (const Open& o : stack) {
         switch (o.kind) {
-        case Kind::Bold: s.Bold = true; break;
+        case Kind::Bold:
+            s.Bold = true;
+            break;
         case Kind::Color:
             s.HasColor = true;
             s.Color = o.color;
@@ -215,7 +218,8 @@ ParsedRichText ParseRichText(std::u32string_view text, bool richText) {
             }
             if (j < text.size() && text[j] == U'>' && ascii && j > i + 1) {
                 std::string body;
-                for (size_t k = i + 1; k < j; ++k) body.push_back(static_cast<char>(text[k]));
+                for (size_t k = i + 1; k < j; ++k)
+                    body.push_back(static_cast<char>(text[k]));
                 if (ApplyTag(body, stack)) {
                     current = StyleIndexOf(out.Styles, Fold(stack));
                     i = j + 1;
@@ -224,7 +228,8 @@ ParsedRichText ParseRichText(std::u32string_view text, bool richText) {
                 // Only report what looks like an attempt at a tag ("<i>", "<size=x>"),
                 // not plain text such as "<3>" or "< 5 >".
                 const char first = body[0] == '/' && body.size() > 1 ? body[1] : body[0];
-                if (std::isalpha(static_cast<unsigned char>(first))) out.Malformed.push_back("<" + body + ">");
+                if (std::isalpha(static_cast<unsigned char>(first)))
+                    out.Malformed.push_back("<" + body + ">");
             }
         }
         out.Text.push_back(c);

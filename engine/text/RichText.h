@@ -20,10 +20,10 @@ namespace Engine::Text {
 
 /// The style a run of characters carries after the markup is applied.
 struct RichStyle {
-    float AbsoluteSize = 0;  ///< px per em set by <size=NN>; 0 = the label's size
-    float SizeFactor = 1;    ///< product of the <size=NN%> tags inside the absolute one
+    float AbsoluteSize = 0; ///< px per em set by <size=NN>; 0 = the label's size
+    float SizeFactor = 1;   ///< product of the <size=NN%> tags inside the absolute one
     bool Bold = false;
-    bool HasColor = false;   ///< false = the label's colour
+    bool HasColor = false; ///< false = the label's colour
     glm::vec4 Color{1, 1, 1, 1};
 
     bool operator==(const RichStyle&) const = default;
@@ -32,9 +32,9 @@ struct RichStyle {
 };
 
 struct ParsedRichText {
-    std::u32string Text;              ///< visible code points, tags removed
-    std::vector<uint16_t> StyleIndex; ///< one per code point of Text, into Styles
-    std::vector<RichStyle> Styles;    ///< Styles[0] is the plain style
+    std::u32string Text;                ///< visible code points, tags removed
+    std::vector<uint16_t> StyleIndex;   ///< one per code point of Text, into Styles
+    std::vector<RichStyle> Styles;      ///< Styles[0] is the plain style
     std::vector<std::string> Malformed; ///< tag-like pieces kept literally (UTF-8)
 };
 

@@ -22,12 +22,16 @@ bool ContinuesCluster(char32_t cp, hb_unicode_funcs_t* ufuncs) {
     switch (hb_unicode_general_category(ufuncs, cp)) {
     case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
-    default: return false;
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+        return true;
+    default:
+        return false;
     }
 }
 
-bool IsBreakSpace(char32_t cp) { return cp == U' ' || cp == 0x200B || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200A && cp != 0x2007); }
+bool IsBreakSpace(char32_t cp) {
+    return cp == U' ' || cp == 0x200B || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200A && cp != 0x2007);
+}
 
 bool IsNeutralScript(hb_script_t s) {
     return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
@@ -58,7 +62,9 @@ bool IsEmojiPresentation(char32_t cp) {
 
 Shaper::Shaper() : buffer(hb_buffer_create()) {}
 
-Shaper::~Shaper() { hb_buffer_destroy(buffer); }
+Shaper::~Shaper() {
+    hb_buffer_destroy(buffer);
+}
 
 ShapedText Shaper::Shape(const FontRegistry& fonts, std::string_view utf8, FontId font, bool richText) {
     ShapedText out;
@@ -114,7 +120,8 @@ ShapedText Shaper::Shape(const FontRegistry& fonts, std::string_view utf8, FontI
         const FontId otherId = isBold ? out.Regular : out.Bold;
         const Font* other = isBold ? regular : bold;
         scriptOf[i] = hb_unicode_script(ufuncs, cp);
-        if (i > 0 && text[i - 1] != U'\n' && (ContinuesCluster(cp, ufuncs) || text[i - 1] == ZeroWidthJoiner)) {
+        if (i > 0 && text[i - 1] != U'\n' &&
+            (ContinuesCluster(cp, ufuncs) || text[i - 1] == ZeroWidthJoiner)) {
             fontOf[i] = fontOf[i - 1];
             continue;
         }
@@ -139,7 +146,8 @@ ShapedText Shaper::Shape(const FontRegistry& fonts, std::string_view utf8, FontI
         for (size_t i = 0; i < n; ++i) {
             if (!IsNeutralScript(scriptOf[i])) {
                 if (last == HB_SCRIPT_INVALID)
-                    for (size_t j = 0; j < i; ++j) scriptOf[j] = scriptOf[i];
+                    for (size_t j = 0; j < i; ++j)
+                        scriptOf[j] = scriptOf[i];
                 last = scriptOf[i];
             } else if (last != HB_SCRIPT_INVALID) {
                 scriptOf[i] = last;
@@ -184,10 +192,15 @@ ShapedText Shaper::Shape(const FontRegistry& fonts, std::string_view utf8, FontI
         para.GlyphBegin = static_cast<uint32_t>(out.Glyphs.size());
         para.Style = paraStart < n ? out.Parsed.StyleIndex[paraStart]
                                    : (n > 0 ? out.Parsed.StyleIndex[n - 1] : uint16_t{0});
+        // Colour does not change shaping, so runs only split where font, size or script change.
+        auto sameShaping = [&](size_t a, size_t b) {
+            const RichStyle& x = styles[out.Parsed.StyleIndex[a]];
+            const RichStyle& y = styles[out.Parsed.StyleIndex[b]];
+            return x.AbsoluteSize == y.AbsoluteSize && x.SizeFactor == y.SizeFactor && x.Bold == y.Bold;
+        };
         size_t runStart = paraStart;
         for (size_t j = paraStart; j <= i; ++j) {
-            if (j < i && fontOf[j] == fontOf[runStart] &&
-                out.Parsed.StyleIndex[j] == out.Parsed.StyleIndex[runStart] &&
+            if (j < i && fontOf[j] == fontOf[runStart] && sameShaping(j, runStart) &&
                 (scriptOf[j] == scriptOf[runStart] || fontOf[j] == emojiId))
                 continue;
             if (j > runStart) shapeRun(runStart, j);

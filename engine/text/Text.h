@@ -16,7 +16,9 @@
 // alone is wider than the line; a glyph cluster is never split.
 // Results are cached by (text, style, rectangle); a cached layout stays valid
 // while TextLayout::AtlasGeneration equals Atlas().Generation(), which Layout()
-// checks for you. Single-threaded: main thread only.
+// checks for you. Per frame: lay out every label first, then upload
+// Atlas().TakeDirtyRegions(), then draw; a layout kept from before a clear of
+// the atlas is fetched again through Layout(). Single-threaded: main thread only.
 #include "engine/text/FontRegistry.h"
 #include "engine/text/GlyphAtlas.h"
 
@@ -50,7 +52,7 @@ struct TextStyle {
     bool Wrap = true;
     float LineSpacing = 1; ///< multiple of the font's natural line height
     OverflowMode Overflow = OverflowMode::Overflow;
-    bool RichText = true;  ///< false: every character, tags too, is shown as written
+    bool RichText = true; ///< false: every character, tags too, is shown as written
     /// Best fit: the largest whole size in [MinSize, MaxSize] at which the text fits (see TextLayout::Fits);
     /// MinSize when none does. Size is then ignored.
     bool BestFit = false;
@@ -64,10 +66,10 @@ struct TextStyle {
 struct GlyphQuad {
     float X = 0, Y = 0, W = 0, H = 0; ///< px, top-left corner, y down
     float U0 = 0, V0 = 0, U1 = 0, V1 = 0;
-    int Page = 0;                     ///< atlas page
+    int Page = 0; ///< atlas page
     glm::vec4 Color{1, 1, 1, 1};
-    bool IsColor = false;             ///< colour glyph (emoji): do not tint
-    FontId Font = NoFont;             ///< which face drew it, and its glyph id
+    bool IsColor = false; ///< colour glyph (emoji): do not tint
+    FontId Font = NoFont; ///< which face drew it, and its glyph id
     uint32_t Glyph = 0;
 };
 
@@ -90,9 +92,9 @@ struct TextLayout {
     float UsedSize = 0;          ///< px per em actually used (best fit's choice)
     /// Every line fits the width without breaking inside a word, and all lines fit the height.
     bool Fits = true;
-    bool Truncated = false;      ///< lines or characters were dropped by the overflow mode
-    int MissingGlyphs = 0;       ///< characters no font has (drawn as the missing-glyph box)
-    int InvalidUtf8 = 0;         ///< replaced ill-formed UTF-8 sequences
+    bool Truncated = false; ///< lines or characters were dropped by the overflow mode
+    int MissingGlyphs = 0;  ///< characters no font has (drawn as the missing-glyph box)
+    int InvalidUtf8 = 0;    ///< replaced ill-formed UTF-8 sequences
     uint64_t AtlasGeneration = 0;
 };
 
@@ -115,7 +117,8 @@ public:
     TextSystem& operator=(const TextSystem&) = delete;
 
     /// Lays out text in a rectangle of rectSize px (width, height; infinity = unbounded). Cached.
-    std::shared_ptr<const TextLayout> Layout(std::string_view text, const TextStyle& style, glm::vec2 rectSize);
+    std::shared_ptr<const TextLayout> Layout(std::string_view text, const TextStyle& style,
+                                             glm::vec2 rectSize);
     /// Preferred size in px: (width unwrapped, height wrapped at maxWidth).
     glm::vec2 Measure(std::string_view text, const TextStyle& style,
                       float maxWidth = std::numeric_limits<float>::infinity());

@@ -68,7 +68,9 @@ struct LayoutEntry {
     std::shared_ptr<const TextLayout> layout;
 };
 
-inline void Mix(uint64_t& h, uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); }
+inline void Mix(uint64_t& h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+}
 
 inline uint64_t Bits(float f) {
     uint32_t u = 0;
@@ -134,8 +136,15 @@ void TextSystem::ClearCaches() {
     impl->layouts.Clear();
 }
 
-std::shared_ptr<const TextLayout> TextSystem::Layout(std::string_view text, const TextStyle& style,
+std::shared_ptr<const TextLayout> TextSystem::Layout(std::string_view fullText, const TextStyle& style,
                                                      glm::vec2 rectSize) {
+    // No label shows a megabyte; a runaway string is cut rather than stalling the frame.
+    constexpr size_t MaxTextBytes = 1 << 20;
+    std::string_view text = fullText;
+    if (text.size() > MaxTextBytes) {
+        impl->WarnOnce(fmt::format("Text: a text of {} bytes is cut to {} bytes", text.size(), MaxTextBytes));
+        text = text.substr(0, MaxTextBytes);
+    }
     const uint64_t hash = HashLayout(text, style, rectSize);
     if (LayoutEntry* hit = impl->layouts.Find(hash, [&](const LayoutEntry& e) {
             return e.rect == rectSize && e.text == text && e.style == style;
@@ -153,7 +162,8 @@ std::shared_ptr<const TextLayout> TextSystem::Layout(std::string_view text, cons
     auto check = [&](float& v, float lo, float hi, float fallback, const char* field) {
         const float fixed = Sane(v, lo, hi, fallback);
         if (fixed != v && !(std::isinf(v) && std::isinf(fixed)))
-            impl->WarnOnce(fmt::format("Text: {} = {} is out of range [{}, {}]; using {}", field, v, lo, hi, fixed));
+            impl->WarnOnce(
+                fmt::format("Text: {} = {} is out of range [{}, {}]; using {}", field, v, lo, hi, fixed));
         v = fixed;
     };
     check(s.Size, 1, 2048, 32, "font size");
@@ -162,16 +172,18 @@ std::shared_ptr<const TextLayout> TextSystem::Layout(std::string_view text, cons
         check(s.MinSize, 1, 2048, 10, "best-fit minimum size");
         check(s.MaxSize, 1, 2048, 72, "best-fit maximum size");
         if (s.MaxSize < s.MinSize) {
-            impl->WarnOnce(fmt::format("Text: best-fit maximum size {} is below the minimum {}; using the minimum",
-                                       s.MaxSize, s.MinSize));
+            impl->WarnOnce(
+                fmt::format("Text: best-fit maximum size {} is below the minimum {}; using the minimum",
+                            s.MaxSize, s.MinSize));
             s.MaxSize = s.MinSize;
         }
     }
-    for (int c = 0; c < 4; ++c) s.Color[c] = Sane(s.Color[c], 0, 1, 1);
+    for (int c = 0; c < 4; ++c)
+        s.Color[c] = Sane(s.Color[c], 0, 1, 1);
     for (int a = 0; a < 2; ++a) {
         if (std::isnan(rect[a]) || rect[a] < 0) {
-            impl->WarnOnce(fmt::format("Text: rectangle {} = {} is invalid; using 0", a == 0 ? "width" : "height",
-                                       rect[a]));
+            impl->WarnOnce(fmt::format("Text: rectangle {} = {} is invalid; using 0",
+                                       a == 0 ? "width" : "height", rect[a]));
             rect[a] = 0;
         }
     }

@@ -39,7 +39,8 @@ TEST(Fonts, BuiltInFontsComeFromFontconfig) {
     EXPECT_EQ(fonts.Get(999), nullptr);
     // Latin and Cyrillic letters in both faces.
     for (FontId id : {regular, bold})
-        for (char32_t c : std::u32string_view(U"AzУровеньЖ")) EXPECT_NE(fonts.Get(id)->GlyphFor(c), 0u) << static_cast<uint32_t>(c);
+        for (char32_t c : std::u32string_view(U"AzУровеньЖ"))
+            EXPECT_NE(fonts.Get(id)->GlyphFor(c), 0u) << static_cast<uint32_t>(c);
 }
 
 TEST(Fonts, UnknownFamilyFallsBackWithALogLine) {

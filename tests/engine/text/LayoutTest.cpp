@@ -50,8 +50,10 @@ TEST_F(TextLayoutTest, RichTextOnUsesBoldFaceAndColours) {
     style.Color = {0, 1, 0, 0.5f};
     const auto on = Lay("<b>Bold</b>plain<color=#ff0000>R</color>", style);
     ASSERT_EQ(on->Quads.size(), 10u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(on->Quads[i].Font, Bold()) << i;
-    for (int i = 4; i < 10; ++i) EXPECT_EQ(on->Quads[i].Font, Regular()) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(on->Quads[i].Font, Bold()) << i;
+    for (int i = 4; i < 10; ++i)
+        EXPECT_EQ(on->Quads[i].Font, Regular()) << i;
     EXPECT_EQ(on->Quads[0].Glyph, GlyphOf(Bold(), 'B'));
     EXPECT_EQ(on->Quads[4].Color, glm::vec4(0, 1, 0, 0.5f)) << "plain text takes the label colour";
     EXPECT_EQ(on->Quads[9].Color, glm::vec4(1, 0, 0, 0.5f)) << "tag colour, label alpha";
@@ -124,7 +126,8 @@ TEST_F(TextLayoutTest, EmojiComeFromTheColourFont) {
     const auto mixed = Lay("🪙 120 💎");
     ASSERT_EQ(mixed->Quads.size(), 5u);
     EXPECT_EQ(mixed->Quads[0].Font, Emoji());
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(mixed->Quads[i].Font, Regular());
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(mixed->Quads[i].Font, Regular());
     EXPECT_EQ(mixed->Quads[4].Font, Emoji());
     EXPECT_EQ(mixed->Lines.size(), 1u);
     // A text selector asks for the letter font's form, where it has one.
@@ -143,7 +146,8 @@ TEST(TextEmojiMissing, EmojiFallBackToBoxesWithoutCrashing) {
     const auto l = text.Layout("💎 5", {}, {Inf, Inf});
     ASSERT_EQ(l->Quads.size(), 2u) << "a box for the gem, then the digit";
     EXPECT_EQ(l->MissingGlyphs, 1);
-    for (const GlyphQuad& q : l->Quads) EXPECT_FALSE(q.IsColor);
+    for (const GlyphQuad& q : l->Quads)
+        EXPECT_FALSE(q.IsColor);
     EXPECT_EQ(l->Quads[0].Glyph, 0u);
     EXPECT_GT(l->Quads[0].W, 5);
 }
@@ -163,14 +167,16 @@ TEST_F(TextLayoutTest, InvalidUtf8AndRandomBytesAreSafe) {
     for (int i = 0; i < 400; ++i) {
         std::string s;
         const int n = static_cast<int>(rng() % 60);
-        for (int k = 0; k < n; ++k) s.push_back(alphabet[rng() % (sizeof alphabet - 1)]);
+        for (int k = 0; k < n; ++k)
+            s.push_back(alphabet[rng() % (sizeof alphabet - 1)]);
         TextStyle style;
         style.Overflow = static_cast<OverflowMode>(i % 3);
         style.BestFit = i % 4 == 0;
         style.Wrap = i % 5 != 0;
         style.MaxSize = 40;
         const auto r = text->Layout(s, style, {120, 60});
-        for (const TextLine& line : r->Lines) ASSERT_LE(line.FirstQuad + line.QuadCount, int(r->Quads.size()));
+        for (const TextLine& line : r->Lines)
+            ASSERT_LE(line.FirstQuad + line.QuadCount, int(r->Quads.size()));
         for (const GlyphQuad& q : r->Quads) {
             ASSERT_TRUE(std::isfinite(q.X) && std::isfinite(q.Y) && q.W > 0 && q.H > 0);
             ASSERT_GE(q.Page, 0);
@@ -223,7 +229,8 @@ TEST_F(TextLayoutTest, WordsBreakOnlyWhenWiderThanTheLine) {
     const auto longWord = Lay("Supercalifragilistic", style, {aa * 2.2f, Inf});
     EXPECT_GE(longWord->Lines.size(), 4u);
     EXPECT_FALSE(longWord->Fits);
-    for (const TextLine& line : longWord->Lines) EXPECT_GE(line.QuadCount, 1);
+    for (const TextLine& line : longWord->Lines)
+        EXPECT_GE(line.QuadCount, 1);
     // Narrower than one glyph: one glyph per line, and it ends.
     const auto narrow = Lay("WWW", style, {3, Inf});
     EXPECT_EQ(narrow->Lines.size(), 3u);
@@ -329,7 +336,8 @@ TEST_F(TextLayoutTest, OverflowModes) {
     EXPECT_LE(cut->Size.y, rect.y);
     EXPECT_EQ(cut->Lines.size(), static_cast<size_t>(rect.y / all->Lines[0].Height));
     EXPECT_FLOAT_EQ(cut->PreferredHeight, all->Size.y);
-    for (size_t i = 0; i < cut->Lines.size(); ++i) EXPECT_EQ(cut->Lines[i].QuadCount, all->Lines[i].QuadCount);
+    for (size_t i = 0; i < cut->Lines.size(); ++i)
+        EXPECT_EQ(cut->Lines[i].QuadCount, all->Lines[i].QuadCount);
 
     style.Overflow = OverflowMode::Ellipsis;
     const auto dots = Lay(text, style, rect);
@@ -398,12 +406,14 @@ TEST(TextSmallAtlas, TextLargerThanTheAtlasDoesNotCrash) {
     const auto l = text.Layout("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz", style, {Inf, Inf});
     EXPECT_GT(text.Atlas().Generation(), 0u);
     EXPECT_FALSE(l->Quads.empty());
-    for (const GlyphQuad& q : l->Quads) EXPECT_EQ(q.Page, 0);
+    for (const GlyphQuad& q : l->Quads)
+        EXPECT_EQ(q.Page, 0);
     EXPECT_TRUE(log.Contains("more glyph images than the atlas holds"));
     // A text that fits the atlas still lays out exactly after that.
     const auto ok = text.Layout("Level 12", style, {Inf, Inf});
     EXPECT_EQ(ok->AtlasGeneration, text.Atlas().Generation());
-    for (const GlyphQuad& q : ok->Quads) EXPECT_NE(text.Atlas().Find({q.Font, q.Glyph, 40}), nullptr);
+    for (const GlyphQuad& q : ok->Quads)
+        EXPECT_NE(text.Atlas().Find({q.Font, q.Glyph, 40}), nullptr);
 }
 
 TEST_F(TextLayoutTest, BadStyleValuesAreReportedAndReplaced) {
@@ -428,5 +438,6 @@ TEST(TextRasterSize, BucketsAreExactWhenSmallAndCoarserWhenLarge) {
     EXPECT_EQ(RasterSizeFor(130), 128);
     EXPECT_EQ(RasterSizeFor(1000), 256);
     EXPECT_EQ(RasterSizeFor(0.2f), 1);
-    for (float px = 1; px < 256; px += 0.5f) EXPECT_LE(std::abs(RasterSizeFor(px) - px), std::max(0.5f, px * 0.07f)) << px;
+    for (float px = 1; px < 256; px += 0.5f)
+        EXPECT_LE(std::abs(RasterSizeFor(px) - px), std::max(0.5f, px * 0.07f)) << px;
 }

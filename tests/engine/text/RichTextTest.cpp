@@ -7,7 +7,9 @@ using namespace Engine::Text;
 
 namespace {
 
-ParsedRichText Parse(const char* s, bool rich = true) { return ParseRichText(DecodeUtf8(s), rich); }
+ParsedRichText Parse(const char* s, bool rich = true) {
+    return ParseRichText(DecodeUtf8(s), rich);
+}
 
 const RichStyle& StyleAt(const ParsedRichText& p, char32_t c) {
     const size_t i = p.Text.find(c);
@@ -20,7 +22,8 @@ const RichStyle& StyleAt(const ParsedRichText& p, char32_t c) {
 TEST(RichText, OffShowsEveryTagLiterally) {
     const auto p = Parse("<b>x</b> <size=50%>y</size>", false);
     EXPECT_EQ(EncodeUtf8(p.Text), "<b>x</b> <size=50%>y</size>");
-    for (uint16_t s : p.StyleIndex) EXPECT_EQ(s, 0);
+    for (uint16_t s : p.StyleIndex)
+        EXPECT_EQ(s, 0);
     EXPECT_TRUE(p.Malformed.empty());
 }
 
@@ -57,24 +60,27 @@ TEST(RichText, SizeForms) {
         float base, expected;
     };
     const Case cases[] = {
-        {"<size=85%>x", 40, 34},         {"<size=40>x", 10, 40},         {"<size=40px>x", 10, 40},
-        {"<size=12.5>x", 10, 12.5f},     {"<size=50%><size=50%>x", 40, 10}, {"<size=20><size=50%>x", 99, 10},
-        {"<size=50%><size=20>x", 99, 20}, {"<size=\"75%\">x", 40, 30},
+        {"<size=85%>x", 40, 34},           {"<size=40>x", 10, 40},
+        {"<size=40px>x", 10, 40},          {"<size=12.5>x", 10, 12.5f},
+        {"<size=50%><size=50%>x", 40, 10}, {"<size=20><size=50%>x", 99, 10},
+        {"<size=50%><size=20>x", 99, 20},  {"<size=\"75%\">x", 40, 30},
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(StyleAt(Parse(c.text), 'x').SizeFor(c.base), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(StyleAt(Parse(c.text), 'x').SizeFor(c.base), c.expected) << c.text;
 }
 
 TEST(RichText, MalformedTagsStayLiteral) {
     const char* malformed[] = {
-        "<size=abc>x",  "<size=>x",      "<size=-5>x",   "<size=0>x",   "<size=5000%>x", "<size=50%%>x",
-        "<color=#12345>x", "<color=#ggg>x", "<color=nope>x", "<color=>x", "</b>x",          "</size>x",
-        "</color>x",    "<i>x</i>",      "<b=1>x",       "<bold>x",
+        "<size=abc>x",     "<size=>x",      "<size=-5>x",    "<size=0>x", "<size=5000%>x", "<size=50%%>x",
+        "<color=#12345>x", "<color=#ggg>x", "<color=nope>x", "<color=>x", "</b>x",         "</size>x",
+        "</color>x",       "<i>x</i>",      "<b=1>x",        "<bold>x",
     };
     for (const char* s : malformed) {
         const auto p = Parse(s);
         EXPECT_EQ(EncodeUtf8(p.Text), s) << s;
         EXPECT_FALSE(p.Malformed.empty()) << s;
-        for (uint16_t st : p.StyleIndex) EXPECT_EQ(st, 0) << s;
+        for (uint16_t st : p.StyleIndex)
+            EXPECT_EQ(st, 0) << s;
     }
     // Not tags at all: kept, and not reported.
     for (const char* s : {"a < b > c", "<3", "x<", "<>", "1 <2> 3", "<Уровень>"}) {

@@ -28,16 +28,42 @@ TEST(TextSample, RendersLabelsEmojiAndRichText) {
         {"🪙 1.23<size=85%>K</size>   💎 250   ⭐ 3", 40, {20, 100}, {680, 60}},
         {"<b>Bold</b> regular <color=#ffcc00>gold</color> <color=#ff4060>red <size=60%>small</size></color> "
          "<b><color=#66ddff>Жирный</color></b>",
-         32, {20, 170}, {680, 50}},
-        {"Rich text off: <b>shown</b> <size=50%>as is</size>", 24, {20, 230}, {680, 40},
-         HorizontalAlign::Left, VerticalAlign::Top, false, false},
+         32,
+         {20, 170},
+         {680, 50}},
+        {"Rich text off: <b>shown</b> <size=50%>as is</size>",
+         24,
+         {20, 230},
+         {680, 40},
+         HorizontalAlign::Left,
+         VerticalAlign::Top,
+         false,
+         false},
         {"Daily quests refresh at midnight. Destroy cubes, collect 💎 gems and climb the ranks "
          "to unlock new balls and talents!",
-         26, {20, 280}, {400, 150}, HorizontalAlign::Center, VerticalAlign::Middle},
-        {"Best fit text in a box", 100, {450, 280}, {250, 150}, HorizontalAlign::Center, VerticalAlign::Middle, true},
-        {"123", 64, {20, 460}, {120, 80}, HorizontalAlign::Center, VerticalAlign::Middle, false, true, {0, 0, 0, 1}},
-        {"small 11 px text: The quick brown fox jumps over the lazy dog", 11, {160, 470}, {540, 20}},
-        {"Bad: \xC3\x28 \xF0\x9F <i>tag</i> <size=abc>", 20, {160, 500}, {540, 30}},
+         26,
+         {20, 280},
+         {400, 150},
+         HorizontalAlign::Center,
+         VerticalAlign::Middle},
+        {"Best fit text in a box",
+         100,
+         {450, 280},
+         {250, 150},
+         HorizontalAlign::Center,
+         VerticalAlign::Middle,
+         true},
+        {"123",
+         64,
+         {20, 460},
+         {130, 80},
+         HorizontalAlign::Center,
+         VerticalAlign::Middle,
+         false,
+         true,
+         {0, 0, 0, 1}},
+        {"small 11 px text: The quick brown fox jumps over the lazy dog", 11, {170, 470}, {530, 20}},
+        {"Bad: \xC3\x28 \xF0\x9F <i>tag</i> <size=abc> no glyph: \xE6\xBC\xA2", 20, {170, 500}, {530, 30}},
     };
     for (const Label& l : labels) {
         TextStyle style;
@@ -53,7 +79,8 @@ TEST(TextSample, RendersLabelsEmojiAndRichText) {
             // A cube-like plate behind dark digits.
             for (int y = 0; y < static_cast<int>(l.rect.y); ++y)
                 for (int x = 0; x < static_cast<int>(l.rect.x); ++x) {
-                    uint8_t* p = &image.Rgba[(static_cast<size_t>(l.pos.y + y) * image.Width + l.pos.x + x) * 4];
+                    uint8_t* p =
+                        &image.Rgba[(static_cast<size_t>(l.pos.y + y) * image.Width + l.pos.x + x) * 4];
                     p[0] = 250, p[1] = 190, p[2] = 60;
                 }
         }

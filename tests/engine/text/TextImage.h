@@ -17,7 +17,8 @@ struct Image {
     Image(int w, int h, glm::vec4 background);
     glm::vec4 At(int x, int y) const;
     /// Draws every quad of layout, offset by origin px.
-    void Draw(const Engine::Text::TextLayout& layout, const Engine::Text::GlyphAtlas& atlas, glm::vec2 origin);
+    void Draw(const Engine::Text::TextLayout& layout, const Engine::Text::GlyphAtlas& atlas,
+              glm::vec2 origin);
     /// Fills a rectangle outline (to show label boxes in the sample).
     void Frame(glm::vec2 origin, glm::vec2 size, glm::vec4 color);
     bool WritePng(const std::string& path) const;

@@ -32,6 +32,7 @@ TEST(Utf8, DecodesAndReplacesIllFormedSequences) {
 }
 
 TEST(Utf8, EncodeRoundTripsValidText) {
-    for (const char* s : {"", "Level 12", "Уровень", "🪙💎⭐", "a\u0301"}) EXPECT_EQ(EncodeUtf8(DecodeUtf8(s)), s);
+    for (const char* s : {"", "Level 12", "Уровень", "🪙💎⭐", "a\u0301"})
+        EXPECT_EQ(EncodeUtf8(DecodeUtf8(s)), s);
     EXPECT_EQ(EncodeUtf8(std::u32string{0xD800, 0x110000}), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
