@@ -27,6 +27,8 @@ int RasterSizeFor(float px) {
     return 256;
 }
 
+// Lines take the label font's metrics at the largest size on them; fallback
+// glyphs (emoji) do not stretch a line, so rows with and without icons match.
 float LayoutEngine::LineHeight(float px, const TextStyle& style) const {
     return metrics.LineHeight() * px * style.LineSpacing;
 }

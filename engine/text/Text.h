@@ -12,11 +12,11 @@
 // the same multiply keeps their colours and still fades them.
 // Text is UTF-8 (invalid bytes show as U+FFFD), laid out left to right; '\n'
 // starts a new line, a tab counts as a space, other control characters are
-// dropped. Wrapping breaks at spaces, and inside a word only when the word
-// alone is wider than the line; a glyph cluster is never split.
-// Results are cached by (text, style, rectangle); a cached layout stays valid
-// while TextLayout::AtlasGeneration equals Atlas().Generation(), which Layout()
-// checks for you. Per frame: lay out every label first, then upload
+// dropped. Rich text (see RichText.h): <b>, <size=NN%> (of the enclosing size),
+// <size=NN> (px), <color=#rrggbb[aa]> and </...>. Wrapping breaks at spaces, and inside a word only when the
+// word alone is wider than the line; a glyph cluster is never split. Results are cached by (text, style,
+// rectangle); a cached layout stays valid while TextLayout::AtlasGeneration equals Atlas().Generation(),
+// which Layout() checks for you. Per frame: lay out every label first, then upload
 // Atlas().TakeDirtyRegions(), then draw; a layout kept from before a clear of
 // the atlas is fetched again through Layout(). Single-threaded: main thread only.
 #include "engine/text/FontRegistry.h"
