@@ -121,6 +121,7 @@ public:
             r.Length = trackEnd;
         } else {
             r.Length = NaturalEnd(r);
+            r.TrimTail = true;
         }
         if (r.Length > MaxRecipeSeconds)
             Fail(doc.contains("length") ? "/length" : "", fmt::format("renders {:.1f} s, more than the {} s a clip may last",
@@ -764,13 +765,24 @@ ClipPtr Render(const Recipe& r, std::string name) {
         const float g = std::pow(10.0f, r.PeakDb / 20.0f) / peak;
         for (float& s : mix) s *= g;
     }
+    std::size_t kept = frames;
+    if (r.TrimTail) {
+        // The tail estimate is generous (echo repeats, slow decays); drop what lies below -60 dBFS so a
+        // voice is not held for silence.
+        constexpr float Quiet = 0.001f;
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < mix.size(); ++i)
+            if (std::abs(mix[i]) > Quiet) last = i / static_cast<std::size_t>(channels);
+        kept = std::min(frames, last + 1 + DefaultSampleRate / 200);
+        mix.resize(kept * static_cast<std::size_t>(channels));
+    }
     if (!r.Loop) {
         // A short fade so a clip cut by its length never ends on a step.
-        const std::size_t fade = std::min<std::size_t>(frames / 4, DefaultSampleRate / 200);
+        const std::size_t fade = std::min<std::size_t>(kept / 4, DefaultSampleRate / 200);
         for (std::size_t i = 0; i < fade; ++i) {
             const float g = static_cast<float>(i) / static_cast<float>(fade);
             for (int c = 0; c < channels; ++c)
-                mix[(frames - 1 - i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] *= g;
+                mix[(kept - 1 - i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] *= g;
         }
     }
 

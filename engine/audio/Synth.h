@@ -91,7 +91,8 @@ struct Recipe {
     std::string Source; ///< file name for logs
     int Channels = 1;
     bool Loop = false;
-    double Length = 0.0; ///< seconds of the rendered clip (the loop length for loops)
+    double Length = 0.0; ///< seconds rendered (the loop length for loops)
+    bool TrimTail = false; ///< cut the rendered tail below -60 dBFS (one-shots without a set length)
     float PeakDb = -3.0f;
     std::uint32_t Seed = 1;
     std::vector<Instrument> Instruments;

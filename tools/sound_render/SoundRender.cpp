@@ -1,7 +1,8 @@
 // Renders the game's sounds (WAV or synthesis recipes under assets/Sounds) and prints their levels, so a
 // designer can check a recipe by the numbers and, with --out, listen to the rendered WAV files.
-//   tool_sound_render [--assets DIR] [--out DIR] [--twice] [Sounds/Name ...]
-// Without names every sound is rendered. --twice writes loops played twice over, to hear the seam.
+//   tool_sound_render [--assets DIR] [--out DIR] [--twice] [--png] [Sounds/Name ...]
+// Without names every sound is rendered. --twice writes loops played twice over, to hear the seam;
+// --png also draws each sound (waveform and spectrogram) beside its WAV.
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -11,17 +12,19 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/Wav.h"
 #include "engine/core/Log.h"
+#include "tools/sound_render/Picture.h"
 
 int main(int argc, char** argv) {
     using namespace Engine::Audio;
     CLI::App app{"Render and measure the game's sounds"};
     std::string assets = ORVANE_DEFAULT_ASSETS_DIR;
     std::string out;
-    bool twice = false;
+    bool twice = false, png = false;
     std::vector<std::string> names;
     app.add_option("--assets", assets, "assets folder");
     app.add_option("--out", out, "folder for the rendered WAV files");
     app.add_flag("--twice", twice, "write loops twice over");
+    app.add_flag("--png", png, "also draw each sound as a PNG");
     app.add_option("names", names, "resource paths such as Sounds/Shot");
     CLI11_PARSE(app, argc, argv);
 
@@ -51,6 +54,8 @@ int main(int argc, char** argv) {
                 toWrite = AudioClip::Create(name, clip->Channels(), clip->SampleRate(), std::move(doubled));
             }
             if (!WriteWav(*toWrite, std::filesystem::path(out) / file)) ++failures;
+            if (png && !WritePicture(*clip, (std::filesystem::path(out) / file).replace_extension(".png").string()))
+                ++failures;
         }
     }
     return failures == 0 ? 0 : 1;
