@@ -196,6 +196,7 @@ void HapticsService::Update(float unscaledSeconds) {
         if (stepIndex < steps.size()) stepLeft = steps[stepIndex].Seconds;
     }
     if (!IsPlaying()) {
+        Rumble(0.0f, 0.0f, 0.0f);
         Stop();
         return;
     }
