@@ -30,8 +30,8 @@ std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, int channel
         return nullptr;
     }
     if (samples.size() % static_cast<std::size_t>(channels) != 0) {
-        Log::Warn("audio clip {}: {} samples is not a whole number of {}-channel frames", name, samples.size(),
-                  channels);
+        Log::Warn("audio clip {}: {} samples is not a whole number of {}-channel frames", name,
+                  samples.size(), channels);
         return nullptr;
     }
     if (samples.size() * sizeof(std::int16_t) > MaxClipBytes) {
@@ -53,6 +53,8 @@ float ClampVolume(float volume) {
     return std::clamp(volume, 0.0f, 1.0f);
 }
 
-float PlayDuration(const AudioClip& clip, float pitch) { return clip.LengthSeconds() / ClampPitch(pitch); }
+float PlayDuration(const AudioClip& clip, float pitch) {
+    return clip.LengthSeconds() / ClampPitch(pitch);
+}
 
 } // namespace Engine::Audio

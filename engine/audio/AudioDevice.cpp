@@ -129,10 +129,12 @@ struct AudioDevice::Impl {
         }
         const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
         deviceName = name ? name : "OpenAL";
-        canDetectDisconnect = backend == AudioBackend::System && alcIsExtensionPresent(device, "ALC_EXT_disconnect");
+        canDetectDisconnect =
+            backend == AudioBackend::System && alcIsExtensionPresent(device, "ALC_EXT_disconnect");
         directChannels = alIsExtensionPresent("AL_SOFT_direct_channels");
         if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
-            pauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+            pauseDevice =
+                reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
             resumeDevice =
                 reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
         }
@@ -173,7 +175,8 @@ struct AudioDevice::Impl {
                     s.source = 0;
                 }
             }
-            for (auto& [id, entry] : buffers) alDeleteBuffers(1, &entry.buffer);
+            for (auto& [id, entry] : buffers)
+                alDeleteBuffers(1, &entry.buffer);
             buffers.clear();
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context);
@@ -255,10 +258,16 @@ AudioDevice::AudioDevice(const AudioDeviceSettings& settings) : impl(std::make_u
     if (impl->silent) impl->slots.resize(static_cast<std::size_t>(maxVoices));
 }
 
-AudioDevice::~AudioDevice() { impl->Close(); }
+AudioDevice::~AudioDevice() {
+    impl->Close();
+}
 
-bool AudioDevice::IsSilent() const { return impl->silent; }
-const std::string& AudioDevice::DeviceName() const { return impl->deviceName; }
+bool AudioDevice::IsSilent() const {
+    return impl->silent;
+}
+const std::string& AudioDevice::DeviceName() const {
+    return impl->deviceName;
+}
 
 void AudioDevice::SetMasterVolume(float volume) {
     impl->masterVolume = ClampVolume(volume);
@@ -267,7 +276,9 @@ void AudioDevice::SetMasterVolume(float volume) {
     alListenerf(AL_GAIN, impl->masterVolume);
 }
 
-float AudioDevice::MasterVolume() const { return impl->masterVolume; }
+float AudioDevice::MasterVolume() const {
+    return impl->masterVolume;
+}
 
 VoiceId AudioDevice::Play(const ClipPtr& clip, const PlayOptions& options) {
     Impl& m = *impl;
@@ -327,7 +338,8 @@ VoiceId AudioDevice::Play(const ClipPtr& clip, const PlayOptions& options) {
         alSourcei(src, AL_LOOPING, options.Loop ? AL_TRUE : AL_FALSE);
         alSourcef(src, AL_GAIN, slot->volume);
         alSourcef(src, AL_PITCH, slot->pitch);
-        if (m.directChannels) alSourcei(src, AL_DIRECT_CHANNELS_SOFT, clip->Channels() == 2 ? AL_TRUE : AL_FALSE);
+        if (m.directChannels)
+            alSourcei(src, AL_DIRECT_CHANNELS_SOFT, clip->Channels() == 2 ? AL_TRUE : AL_FALSE);
         alSourcePlay(src);
         m.CheckAl("play");
     }
@@ -397,7 +409,8 @@ void AudioDevice::Update(float unscaledSeconds) {
         if (!s.active) continue;
         if (m.silent && !m.suspended) {
             s.clipPosition += static_cast<double>(dt) * s.pitch;
-            if (s.loop) s.clipPosition = std::fmod(s.clipPosition, static_cast<double>(s.clip->LengthSeconds()));
+            if (s.loop)
+                s.clipPosition = std::fmod(s.clipPosition, static_cast<double>(s.clip->LengthSeconds()));
         }
         if (m.Finished(s)) m.Release(s);
     }
@@ -417,17 +430,24 @@ void AudioDevice::SetSuspended(bool suspended) {
     if (!suspended && m.resumeDevice) m.resumeDevice(m.device);
 }
 
-bool AudioDevice::IsSuspended() const { return impl->suspended; }
+bool AudioDevice::IsSuspended() const {
+    return impl->suspended;
+}
 
 int AudioDevice::ActiveVoices() const {
     int n = 0;
-    for (const Slot& s : impl->slots) n += s.active ? 1 : 0;
+    for (const Slot& s : impl->slots)
+        n += s.active ? 1 : 0;
     return n;
 }
 
-int AudioDevice::MaxVoices() const { return static_cast<int>(impl->slots.size()); }
+int AudioDevice::MaxVoices() const {
+    return static_cast<int>(impl->slots.size());
+}
 
-AudioStats AudioDevice::Stats() const { return impl->stats; }
+AudioStats AudioDevice::Stats() const {
+    return impl->stats;
+}
 
 std::vector<std::int16_t> AudioDevice::Render(int frames) {
     Impl& m = *impl;

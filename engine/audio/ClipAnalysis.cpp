@@ -30,11 +30,13 @@ ClipStats Analyze(const AudioClip& clip) {
             if (f > 0) maxStep = std::max(maxStep, std::abs(v - s[(f - 1) * ch + c]));
             if (f >= tailStart) tail = std::max(tail, std::abs(v));
         }
-    for (std::size_t c = 0; c < ch; ++c) seam = std::max(seam, std::abs(s[c] - s[(frames - 1) * ch + c]));
+    for (std::size_t c = 0; c < ch; ++c)
+        seam = std::max(seam, std::abs(s[c] - s[(frames - 1) * ch + c]));
     st.PeakDb = toDb(peak / 32768.0);
     st.RmsDb = toDb(std::sqrt(sumSq / static_cast<double>(s.size())) / 32768.0);
     for (double v : sum)
-        st.DcOffset = std::max(st.DcOffset, static_cast<float>(std::abs(v / static_cast<double>(frames)) / 32768.0));
+        st.DcOffset =
+            std::max(st.DcOffset, static_cast<float>(std::abs(v / static_cast<double>(frames)) / 32768.0));
     st.SeamStep = static_cast<float>(seam / 32768.0);
     st.MaxInnerStep = static_cast<float>(maxStep / 32768.0);
     st.TailLevel = static_cast<float>(tail / 32768.0);

@@ -74,7 +74,9 @@ int ClipLibrary::ReloadChanged() {
     return reloaded;
 }
 
-void ClipLibrary::Clear() { entries.clear(); }
+void ClipLibrary::Clear() {
+    entries.clear();
+}
 
 std::vector<std::string> ClipLibrary::List(std::string_view folder) const {
     std::vector<std::string> out;
@@ -85,7 +87,8 @@ std::vector<std::string> ClipLibrary::List(std::string_view folder) const {
         if (!it->is_regular_file()) continue;
         const auto ext = it->path().extension();
         if (ext != ".wav" && ext != ".json") continue;
-        std::string rel = std::filesystem::relative(it->path(), root, ec).replace_extension().generic_string();
+        std::string rel =
+            std::filesystem::relative(it->path(), root, ec).replace_extension().generic_string();
         if (std::find(out.begin(), out.end(), rel) == out.end()) out.push_back(rel);
     }
     std::sort(out.begin(), out.end());

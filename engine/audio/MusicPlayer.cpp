@@ -13,10 +13,13 @@ MusicPlayer::MusicPlayer(AudioDevice& device_) : device(device_) {}
 
 MusicPlayer::~MusicPlayer() {
     if (current) device.Stop(current->voice);
-    for (const Track& t : fading) device.Stop(t.voice);
+    for (const Track& t : fading)
+        device.Stop(t.voice);
 }
 
-void MusicPlayer::Apply(const Track& t) { device.SetVolume(t.voice, volume * t.level); }
+void MusicPlayer::Apply(const Track& t) {
+    device.SetVolume(t.voice, volume * t.level);
+}
 
 void MusicPlayer::Stop(float fadeSeconds) {
     if (!current) return;
@@ -50,24 +53,33 @@ void MusicPlayer::Play(const ClipPtr& clip, float fadeSeconds) {
 void MusicPlayer::SetVolume(float v) {
     volume = ClampVolume(v);
     if (current) Apply(*current);
-    for (const Track& t : fading) Apply(t);
+    for (const Track& t : fading)
+        Apply(t);
 }
 
-bool MusicPlayer::IsPlaying() const { return current && device.IsPlaying(current->voice); }
+bool MusicPlayer::IsPlaying() const {
+    return current && device.IsPlaying(current->voice);
+}
 
-ClipPtr MusicPlayer::Current() const { return current ? device.ClipOf(current->voice) : nullptr; }
+ClipPtr MusicPlayer::Current() const {
+    return current ? device.ClipOf(current->voice) : nullptr;
+}
 
 void MusicPlayer::Update(float unscaledSeconds) {
     const float dt = std::isfinite(unscaledSeconds) ? std::max(unscaledSeconds, 0.0f) : 0.0f;
     auto step = [&](Track& t) {
         if (t.level == t.target) return;
-        if (t.rate <= 0.0f) t.level = t.target;
-        else if (t.level < t.target) t.level = std::min(t.target, t.level + t.rate * dt);
-        else t.level = std::max(t.target, t.level - t.rate * dt);
+        if (t.rate <= 0.0f)
+            t.level = t.target;
+        else if (t.level < t.target)
+            t.level = std::min(t.target, t.level + t.rate * dt);
+        else
+            t.level = std::max(t.target, t.level - t.rate * dt);
         Apply(t);
     };
     if (current) step(*current);
-    for (Track& t : fading) step(t);
+    for (Track& t : fading)
+        step(t);
     std::erase_if(fading, [&](const Track& t) {
         if (t.level > 0.0f) return false;
         device.Stop(t.voice);

@@ -77,8 +77,9 @@ public:
 
     Recipe Run(const json& doc) {
         if (!doc.is_object()) Fail("", "a recipe must be a JSON object");
-        CheckKeys(doc, "", {"channels", "loop", "length", "peak", "tempo", "seed", "instruments", "voices",
-                            "tracks", "echo", "comment"});
+        CheckKeys(doc, "",
+                  {"channels", "loop", "length", "peak", "tempo", "seed", "instruments", "voices", "tracks",
+                   "echo", "comment"});
         Recipe r;
         r.Source = source;
         r.Channels = Int(doc, "channels", "", 1, 1, 2);
@@ -124,8 +125,9 @@ public:
             r.TrimTail = true;
         }
         if (r.Length > MaxRecipeSeconds)
-            Fail(doc.contains("length") ? "/length" : "", fmt::format("renders {:.1f} s, more than the {} s a clip may last",
-                                                                r.Length, MaxRecipeSeconds));
+            Fail(doc.contains("length") ? "/length" : "",
+                 fmt::format("renders {:.1f} s, more than the {} s a clip may last", r.Length,
+                             MaxRecipeSeconds));
         return r;
     }
 
@@ -174,7 +176,8 @@ private:
     bool Bool(const json& obj, const char* key, const std::string& path, bool def) {
         if (!obj.contains(key)) return def;
         const json& v = obj[key];
-        if (!v.is_boolean()) Fail(path + "/" + key, fmt::format("must be true or false, got {}", Describe(v)));
+        if (!v.is_boolean())
+            Fail(path + "/" + key, fmt::format("must be true or false, got {}", Describe(v)));
         return v.get<bool>();
     }
 
@@ -195,7 +198,8 @@ private:
             s.From = s.To = c;
             return s;
         }
-        if (!v.is_object()) Fail(p, fmt::format("must be a number or {{\"from\", \"to\", \"time\"}}, got {}", Describe(v)));
+        if (!v.is_object())
+            Fail(p, fmt::format("must be a number or {{\"from\", \"to\", \"time\"}}, got {}", Describe(v)));
         CheckKeys(v, p, {"from", "to", "time", "curve"});
         if (!v.contains("from")) Fail(p + "/from", "is required");
         if (!defaultTo && !v.contains("to")) Fail(p + "/to", "is required");
@@ -204,9 +208,12 @@ private:
         s.Time = Num(v, "time", p, 0.0f, 0.0f, 60.0f);
         if (v.contains("curve")) {
             const std::string c = Str(v, "curve", p);
-            if (c == "exp") s.Exponential = true;
-            else if (c == "linear") s.Exponential = false;
-            else Fail(p + "/curve", fmt::format("unknown curve \"{}\" (exp, linear)", c));
+            if (c == "exp")
+                s.Exponential = true;
+            else if (c == "linear")
+                s.Exponential = false;
+            else
+                Fail(p + "/curve", fmt::format("unknown curve \"{}\" (exp, linear)", c));
         }
         if (s.Exponential && (s.From <= 0.0f || s.To <= 0.0f))
             Fail(p, "an exp sweep needs values above 0 (use \"curve\": \"linear\")");
@@ -230,12 +237,18 @@ private:
         Layer l;
         if (v.contains("wave")) {
             const std::string w = Str(v, "wave", p);
-            if (w == "sine") l.Shape = Wave::Sine;
-            else if (w == "square") l.Shape = Wave::Square;
-            else if (w == "triangle") l.Shape = Wave::Triangle;
-            else if (w == "saw") l.Shape = Wave::Saw;
-            else if (w == "noise") l.Shape = Wave::Noise;
-            else Fail(p + "/wave", fmt::format("unknown wave \"{}\" (sine, square, triangle, saw, noise)", w));
+            if (w == "sine")
+                l.Shape = Wave::Sine;
+            else if (w == "square")
+                l.Shape = Wave::Square;
+            else if (w == "triangle")
+                l.Shape = Wave::Triangle;
+            else if (w == "saw")
+                l.Shape = Wave::Saw;
+            else if (w == "noise")
+                l.Shape = Wave::Noise;
+            else
+                Fail(p + "/wave", fmt::format("unknown wave \"{}\" (sine, square, triangle, saw, noise)", w));
         }
         if (v.contains("frequency")) l.FixedFrequency = Num(v, "frequency", p, 440.0f, 1.0f, 20000.0f);
         if (v.contains("note")) {
@@ -271,10 +284,11 @@ private:
 
     // The fields a single-layer instrument, a layer or an inline voice may carry.
     inline static const std::vector<std::string_view> LayerKeys = {
-        "wave", "frequency", "note", "ratio", "detune", "duty", "volume", "pan", "delay", "drive",
-        "envelope", "pitch", "vibrato", "lowpass", "highpass", "poles", "comment"};
+        "wave",  "frequency", "note",  "ratio",   "detune",  "duty",     "volume", "pan",    "delay",
+        "drive", "envelope",  "pitch", "vibrato", "lowpass", "highpass", "poles",  "comment"};
 
-    Instrument ParseInstrument(const json& v, const std::string& p, const std::vector<std::string_view>& extra) {
+    Instrument ParseInstrument(const json& v, const std::string& p,
+                               const std::vector<std::string_view>& extra) {
         if (!v.is_object()) Fail(p, fmt::format("an instrument must be an object, got {}", Describe(v)));
         Instrument ins;
         if (v.contains("layers")) {
@@ -283,7 +297,8 @@ private:
             CheckKeys(v, p, keys, "unknown field (ignored; with \"layers\" it belongs in a layer)");
             const json& layers = v["layers"];
             if (!layers.is_array() || layers.empty()) Fail(p + "/layers", "must be a non-empty array");
-            if (layers.size() > 16) Fail(p + "/layers", fmt::format("{} layers is more than 16", layers.size()));
+            if (layers.size() > 16)
+                Fail(p + "/layers", fmt::format("{} layers is more than 16", layers.size()));
             for (std::size_t i = 0; i < layers.size(); ++i) {
                 const std::string lp = p + "/layers/" + std::to_string(i);
                 if (!layers[i].is_object()) Fail(lp, "a layer must be an object");
@@ -313,7 +328,8 @@ private:
         n.Gate = Num(v, "duration", p, 0.1f, 0.0f, static_cast<float>(MaxRecipeSeconds));
         n.Velocity = Num(v, "velocity", p, 1.0f, 0.0f, 4.0f);
         if (v.contains("instrument") && v["instrument"].is_string()) {
-            CheckKeys(v, p, {"instrument", "start", "duration", "velocity", "note", "frequency", "pan", "comment"});
+            CheckKeys(v, p,
+                      {"instrument", "start", "duration", "velocity", "note", "frequency", "pan", "comment"});
             const std::string name = Str(v, "instrument", p);
             auto it = byName.find(name);
             if (it == byName.end()) Fail(p + "/instrument", fmt::format("no instrument named \"{}\"", name));
@@ -341,8 +357,9 @@ private:
 
     void ParseTrack(const json& v, const std::string& p, Recipe& r) {
         if (!v.is_object()) Fail(p, fmt::format("a track must be an object, got {}", Describe(v)));
-        CheckKeys(v, p, {"instrument", "notes", "step", "start", "repeat", "volume", "pan", "transpose", "gate",
-                         "comment"});
+        CheckKeys(v, p,
+                  {"instrument", "notes", "step", "start", "repeat", "volume", "pan", "transpose", "gate",
+                   "comment"});
         if (!v.contains("instrument")) Fail(p + "/instrument", "is required");
         const std::string name = Str(v, "instrument", p);
         auto found = byName.find(name);
@@ -401,7 +418,8 @@ private:
                 std::size_t from = 0;
                 while (true) {
                     const std::size_t plus = body.find('+', from);
-                    const std::string part = body.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+                    const std::string part =
+                        body.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
                     if (part == "x") {
                         t.freqs.push_back(261.63f);
                     } else {
@@ -432,12 +450,14 @@ private:
                 }
                 if (t.hold) {
                     if (rep == 0)
-                        Warn(fmt::format("{}/notes", p), fmt::format("token {} \"-\" holds nothing (played as a rest)", i + 1));
+                        Warn(fmt::format("{}/notes", p),
+                             fmt::format("token {} \"-\" holds nothing (played as a rest)", i + 1));
                     ++i;
                     continue;
                 }
                 std::size_t held = 1;
-                while (i + held < tokens.size() && tokens[i + held].hold) ++held;
+                while (i + held < tokens.size() && tokens[i + held].hold)
+                    ++held;
                 for (float f : t.freqs) {
                     Note n;
                     n.InstrumentIndex = found->second;
@@ -480,7 +500,8 @@ private:
         if (r.EchoEffect) {
             const Echo& e = *r.EchoEffect;
             // Time for the repeats to fall below -60 dB, capped so a long feedback cannot run away.
-            double repeats = e.Feedback > 0.0f ? std::log(0.001) / std::log(static_cast<double>(e.Feedback)) : 1.0;
+            double repeats =
+                e.Feedback > 0.0f ? std::log(0.001) / std::log(static_cast<double>(e.Feedback)) : 1.0;
             end += std::min(static_cast<double>(e.Delay) * std::ceil(repeats + 1.0), 4.0);
         }
         return end;
@@ -493,7 +514,8 @@ std::optional<Recipe> ParseRecipe(const json& document, const std::string& sourc
     Parser parser(source);
     try {
         Recipe r = parser.Run(document);
-        for (const auto& w : parser.warnings) Log::Warn("sound recipe {}", w);
+        for (const auto& w : parser.warnings)
+            Log::Warn("sound recipe {}", w);
         return r;
     } catch (const ParseFailure& f) {
         Log::Error("sound recipe {}: {}: {}", source, f.path, f.message);
@@ -602,24 +624,39 @@ void RenderLayer(const Layer& l, const Note& n, const Instrument& ins, int chann
     const bool sweepLp = l.Lowpass && l.Lowpass->Time > 0.0f;
     const bool sweepHp = l.Highpass && l.Highpass->Time > 0.0f;
 
+    auto levelAt = [&](float t) {
+        if (percussive || t < gate) return EnvelopeLevel(env, t);
+        const float u = env.Release > 0.0f ? (t - static_cast<float>(gate)) / env.Release : 1.0f;
+        return u >= 1.0f ? 0.0f : releaseStartLevel * Fall(u);
+    };
+    // Envelope, pitch and filter cutoffs move at a control rate of one value per 16 samples (0.36 ms),
+    // the envelope interpolated in between; only the oscillator and filters run per sample.
+    constexpr std::size_t Block = 16;
+    float levelFrom = levelAt(0.0f), levelTo = levelFrom, levelStep = 0.0f, level = 0.0f, dt = 0.0f;
     for (std::size_t i = first; i < last; ++i) {
-        const float t = static_cast<float>(static_cast<double>(i - first) / rate);
-        float level;
-        if (percussive || t < gate) {
-            level = EnvelopeLevel(env, t);
+        const std::size_t k = i - first;
+        if (k % Block == 0) {
+            const float t = static_cast<float>(static_cast<double>(k) / rate);
+            levelFrom = levelTo;
+            levelTo = levelAt(static_cast<float>(static_cast<double>(k + Block) / rate));
+            levelStep = (levelTo - levelFrom) / static_cast<float>(Block);
+            level = levelFrom;
+            float freq = base * l.Pitch.At(t);
+            if (l.VibratoDepth > 0.0f && t >= l.VibratoDelay)
+                freq *= std::pow(2.0f, l.VibratoDepth / 1200.0f *
+                                           std::sin(TwoPi * l.VibratoRate * (t - l.VibratoDelay)));
+            dt = std::min(freq / static_cast<float>(rate), 0.5f);
+            if (sweepLp) lpA = FilterCoefficient(l.Lowpass->At(t));
+            if (sweepHp) hpA = FilterCoefficient(l.Highpass->At(t));
         } else {
-            const float u = env.Release > 0.0f ? (t - static_cast<float>(gate)) / env.Release : 1.0f;
-            level = u >= 1.0f ? 0.0f : releaseStartLevel * Fall(u);
+            level += levelStep;
         }
-
-        float freq = base * l.Pitch.At(t);
-        if (l.VibratoDepth > 0.0f && t >= l.VibratoDelay)
-            freq *= std::pow(2.0f, l.VibratoDepth / 1200.0f * std::sin(TwoPi * l.VibratoRate * (t - l.VibratoDelay)));
-        const float dt = std::min(freq / static_cast<float>(rate), 0.5f);
 
         float s = 0.0f;
         switch (l.Shape) {
-        case Wave::Sine: s = std::sin(TwoPi * phase); break;
+        case Wave::Sine:
+            s = std::sin(TwoPi * phase);
+            break;
         case Wave::Triangle: {
             float q = phase + 0.75f;
             q -= std::floor(q);
@@ -641,7 +678,9 @@ void RenderLayer(const Layer& l, const Note& n, const Instrument& ins, int chann
             s -= 2.0f * l.Duty - 1.0f; // an uneven pulse carries DC; take it out at the source
             break;
         }
-        case Wave::Noise: s = rng.Next(); break;
+        case Wave::Noise:
+            s = rng.Next();
+            break;
         }
         phase += dt;
         phase -= std::floor(phase);
@@ -649,14 +688,12 @@ void RenderLayer(const Layer& l, const Note& n, const Instrument& ins, int chann
         s *= level;
         if (l.Drive > 0.0f) s = std::tanh(s * (1.0f + l.Drive)) * driveNorm;
         if (l.Lowpass) {
-            if (sweepLp && (i - first) % 16 == 0) lpA = FilterCoefficient(l.Lowpass->At(t));
             for (int k = 0; k < l.Poles; ++k) {
                 lp[k] += lpA * (s - lp[k]);
                 s = lp[k];
             }
         }
         if (l.Highpass) {
-            if (sweepHp && (i - first) % 16 == 0) hpA = FilterCoefficient(l.Highpass->At(t));
             for (int k = 0; k < l.Poles; ++k) {
                 hp[k] += hpA * (s - hp[k]);
                 s -= hp[k];
@@ -677,14 +714,16 @@ void RenderLayer(const Layer& l, const Note& n, const Instrument& ins, int chann
 template <class F> void ForEachFrame(std::size_t frames, bool loop, F&& process) {
     const int passes = loop ? 3 : 1;
     for (int pass = 0; pass < passes; ++pass)
-        for (std::size_t i = 0; i < frames; ++i) process(i, pass == passes - 1);
+        for (std::size_t i = 0; i < frames; ++i)
+            process(i, pass == passes - 1);
 }
 
 } // namespace
 
 ClipPtr Render(const Recipe& r, std::string name) {
     const int channels = r.Channels;
-    const auto frames = static_cast<std::size_t>(std::max<long long>(1, std::llround(r.Length * DefaultSampleRate)));
+    const auto frames =
+        static_cast<std::size_t>(std::max<long long>(1, std::llround(r.Length * DefaultSampleRate)));
     // Loops render their tails past the end and fold them back onto the start.
     std::size_t capacity = frames;
     if (r.Loop) {
@@ -692,7 +731,8 @@ ClipPtr Render(const Recipe& r, std::string name) {
         for (const Note& n : r.Notes)
             for (const Layer& l : r.Instruments[static_cast<std::size_t>(n.InstrumentIndex)].Layers) {
                 const double start = std::fmod(n.Start, r.Length);
-                const double dur = l.Env.Sustain <= 0.0f ? l.Env.Attack + l.Env.Decay : n.Gate + l.Env.Release;
+                const double dur =
+                    l.Env.Sustain <= 0.0f ? l.Env.Attack + l.Env.Decay : n.Gate + l.Env.Release;
                 end = std::max(end, start + l.Delay + dur);
             }
         capacity = std::max(capacity, static_cast<std::size_t>(std::ceil(end * DefaultSampleRate)) + 1);
@@ -720,7 +760,8 @@ ClipPtr Render(const Recipe& r, std::string name) {
 
     if (r.EchoEffect) {
         const Echo& e = *r.EchoEffect;
-        const auto delay = static_cast<std::size_t>(std::max<long long>(1, std::llround(e.Delay * DefaultSampleRate)));
+        const auto delay =
+            static_cast<std::size_t>(std::max<long long>(1, std::llround(e.Delay * DefaultSampleRate)));
         std::vector<float> line(delay * static_cast<std::size_t>(channels), 0.0f);
         std::vector<float> damp(static_cast<std::size_t>(channels), 0.0f);
         const float dampA = e.Lowpass > 0.0f ? FilterCoefficient(e.Lowpass) : 1.0f;
@@ -728,7 +769,8 @@ ClipPtr Render(const Recipe& r, std::string name) {
         std::size_t cursor = 0;
         ForEachFrame(frames, r.Loop, [&](std::size_t i, bool keep) {
             for (int c = 0; c < channels; ++c) {
-                const std::size_t k = cursor * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c);
+                const std::size_t k =
+                    cursor * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c);
                 const std::size_t s = i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c);
                 const float delayed = line[k];
                 float& d = damp[static_cast<std::size_t>(c)];
@@ -743,7 +785,8 @@ ClipPtr Render(const Recipe& r, std::string name) {
     // DC blocker around 5 Hz: envelopes on uneven waves and drive leave a slow offset.
     {
         const float R = std::exp(-TwoPi * 5.0f / static_cast<float>(DefaultSampleRate));
-        std::vector<float> prevIn(static_cast<std::size_t>(channels), 0.0f), prevOut(static_cast<std::size_t>(channels), 0.0f);
+        std::vector<float> prevIn(static_cast<std::size_t>(channels), 0.0f),
+            prevOut(static_cast<std::size_t>(channels), 0.0f);
         std::vector<float> src = mix;
         ForEachFrame(frames, r.Loop, [&](std::size_t i, bool keep) {
             for (int c = 0; c < channels; ++c) {
@@ -758,12 +801,14 @@ ClipPtr Render(const Recipe& r, std::string name) {
     }
 
     float peak = 0.0f;
-    for (float s : mix) peak = std::max(peak, std::abs(s));
+    for (float s : mix)
+        peak = std::max(peak, std::abs(s));
     if (peak <= 1e-9f) {
         Log::Warn("sound recipe {}: renders silence", r.Source);
     } else {
         const float g = std::pow(10.0f, r.PeakDb / 20.0f) / peak;
-        for (float& s : mix) s *= g;
+        for (float& s : mix)
+            s *= g;
     }
     std::size_t kept = frames;
     if (r.TrimTail) {

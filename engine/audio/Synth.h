@@ -54,10 +54,10 @@ struct Layer {
     float Delay = 0.0f; ///< seconds after the note starts
     float Drive = 0.0f; ///< soft saturation amount, 0 = clean
     Envelope Env;
-    Sweep Pitch;                 ///< frequency factor over time
-    float VibratoRate = 0.0f;    ///< Hz
-    float VibratoDepth = 0.0f;   ///< cents
-    float VibratoDelay = 0.0f;   ///< seconds
+    Sweep Pitch;                   ///< frequency factor over time
+    float VibratoRate = 0.0f;      ///< Hz
+    float VibratoDepth = 0.0f;     ///< cents
+    float VibratoDelay = 0.0f;     ///< seconds
     std::optional<Sweep> Lowpass;  ///< cutoff in Hz
     std::optional<Sweep> Highpass; ///< cutoff in Hz
     int Poles = 1;                 ///< one-pole stages per filter, 1..4
@@ -81,17 +81,17 @@ struct Note {
 };
 
 struct Echo {
-    float Delay = 0.25f;    ///< seconds
-    float Feedback = 0.3f;  ///< 0..0.95
-    float Mix = 0.3f;       ///< 0..1, level of the echoes
-    float Lowpass = 0.0f;   ///< Hz damping of each repeat, 0 = none
+    float Delay = 0.25f;   ///< seconds
+    float Feedback = 0.3f; ///< 0..0.95
+    float Mix = 0.3f;      ///< 0..1, level of the echoes
+    float Lowpass = 0.0f;  ///< Hz damping of each repeat, 0 = none
 };
 
 struct Recipe {
     std::string Source; ///< file name for logs
     int Channels = 1;
     bool Loop = false;
-    double Length = 0.0; ///< seconds rendered (the loop length for loops)
+    double Length = 0.0;   ///< seconds rendered (the loop length for loops)
     bool TrimTail = false; ///< cut the rendered tail below -60 dBFS (one-shots without a set length)
     float PeakDb = -3.0f;
     std::uint32_t Seed = 1;

@@ -15,7 +15,9 @@ constexpr std::uint16_t FormatPcm = 1;
 constexpr std::uint16_t FormatFloat = 3;
 constexpr std::uint16_t FormatExtensible = 0xFFFE;
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t U16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t U32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -66,7 +68,8 @@ ClipPtr ParseWav(std::span<const std::uint8_t> bytes, const std::string& source)
                                             pos, chunkSize, remaining));
         if (id == "fmt ") {
             if (format) return Fail(source, "more than one fmt chunk");
-            if (chunkSize < 16) return Fail(source, fmt::format("fmt chunk of {} bytes (needs 16)", chunkSize));
+            if (chunkSize < 16)
+                return Fail(source, fmt::format("fmt chunk of {} bytes (needs 16)", chunkSize));
             const std::uint8_t* f = b + body;
             Format fm;
             fm.tag = U16(f);
@@ -76,7 +79,8 @@ ClipPtr ParseWav(std::span<const std::uint8_t> bytes, const std::string& source)
             fm.bits = U16(f + 14);
             if (fm.tag == FormatExtensible) {
                 if (chunkSize < 40)
-                    return Fail(source, fmt::format("extensible fmt chunk of {} bytes (needs 40)", chunkSize));
+                    return Fail(source,
+                                fmt::format("extensible fmt chunk of {} bytes (needs 40)", chunkSize));
                 fm.tag = U16(f + 24); // first two bytes of the sub-format GUID carry the plain tag
             }
             format = fm;
@@ -100,7 +104,8 @@ ClipPtr ParseWav(std::span<const std::uint8_t> bytes, const std::string& source)
     if (fm.tag != FormatPcm && !isFloat)
         return Fail(source, fmt::format("sample format {} (only integer PCM and 32-bit float)", fm.tag));
     if (isFloat ? fm.bits != 32 : (fm.bits != 8 && fm.bits != 16 && fm.bits != 24 && fm.bits != 32))
-        return Fail(source, fmt::format("{}-bit {} samples are not supported", fm.bits, isFloat ? "float" : "PCM"));
+        return Fail(source,
+                    fmt::format("{}-bit {} samples are not supported", fm.bits, isFloat ? "float" : "PCM"));
     const int bytesPerSample = fm.bits / 8;
     if (fm.blockAlign != bytesPerSample * fm.channels)
         return Fail(source, fmt::format("block align {} does not match {} channels of {} bits", fm.blockAlign,
@@ -120,9 +125,15 @@ ClipPtr ParseWav(std::span<const std::uint8_t> bytes, const std::string& source)
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* s = d + i * static_cast<std::size_t>(bytesPerSample);
         switch (fm.bits) {
-        case 8: out[i] = static_cast<std::int16_t>((static_cast<int>(s[0]) - 128) * 256); break;
-        case 16: out[i] = static_cast<std::int16_t>(U16(s)); break;
-        case 24: out[i] = static_cast<std::int16_t>(U16(s + 1)); break; // keep the top 16 bits
+        case 8:
+            out[i] = static_cast<std::int16_t>((static_cast<int>(s[0]) - 128) * 256);
+            break;
+        case 16:
+            out[i] = static_cast<std::int16_t>(U16(s));
+            break;
+        case 24:
+            out[i] = static_cast<std::int16_t>(U16(s + 1));
+            break; // keep the top 16 bits
         case 32:
             if (isFloat) {
                 float v;
@@ -155,20 +166,23 @@ ClipPtr LoadWav(const std::filesystem::path& path) {
 
 std::vector<std::uint8_t> EncodeWav(const AudioClip& clip) {
     const auto samples = clip.Samples();
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto channels = static_cast<std::uint32_t>(clip.Channels());
+    const auto rate = static_cast<std::uint32_t>(clip.SampleRate());
+    std::vector<std::uint8_t> out(44 + static_cast<std::size_t>(dataBytes));
+    std::uint8_t* p = out.data();
     auto put16 = [&](std::uint32_t v) {
-        out.push_back(static_cast<std::uint8_t>(v & 0xff));
-        out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xff));
+        *p++ = static_cast<std::uint8_t>(v & 0xff);
+        *p++ = static_cast<std::uint8_t>((v >> 8) & 0xff);
     };
     auto put32 = [&](std::uint32_t v) {
         put16(v & 0xffff);
         put16(v >> 16);
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    const auto channels = static_cast<std::uint32_t>(clip.Channels());
-    const auto rate = static_cast<std::uint32_t>(clip.SampleRate());
+    auto tag = [&](const char* t) {
+        std::memcpy(p, t, 4);
+        p += 4;
+    };
     tag("RIFF");
     put32(36 + dataBytes);
     tag("WAVE");
@@ -182,7 +196,8 @@ std::vector<std::uint8_t> EncodeWav(const AudioClip& clip) {
     put16(16);
     tag("data");
     put32(dataBytes);
-    for (std::int16_t s : samples) put16(static_cast<std::uint16_t>(s));
+    for (std::int16_t s : samples)
+        put16(static_cast<std::uint16_t>(s));
     return out;
 }
 

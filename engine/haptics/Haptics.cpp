@@ -47,7 +47,9 @@ Uint16 Motor(float strength) {
     return static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 65535.0f));
 }
 
-Uint32 Millis(float seconds) { return static_cast<Uint32>(std::max(1L, std::lround(seconds * 1000.0f))); }
+Uint32 Millis(float seconds) {
+    return static_cast<Uint32>(std::max(1L, std::lround(seconds * 1000.0f)));
+}
 
 } // namespace
 
@@ -65,16 +67,26 @@ std::string_view PresetName(HapticPreset preset) {
 
 std::span<const RumbleStep> PresetPattern(HapticPreset preset) {
     switch (preset) {
-    case HapticPreset::None: return {};
-    case HapticPreset::Selection: return Selection;
-    case HapticPreset::Success: return Success;
-    case HapticPreset::Warning: return Warning;
-    case HapticPreset::Failure: return Failure;
-    case HapticPreset::LightImpact: return Light;
-    case HapticPreset::MediumImpact: return Medium;
-    case HapticPreset::HeavyImpact: return Heavy;
-    case HapticPreset::RigidImpact: return Rigid;
-    case HapticPreset::SoftImpact: return Soft;
+    case HapticPreset::None:
+        return {};
+    case HapticPreset::Selection:
+        return Selection;
+    case HapticPreset::Success:
+        return Success;
+    case HapticPreset::Warning:
+        return Warning;
+    case HapticPreset::Failure:
+        return Failure;
+    case HapticPreset::LightImpact:
+        return Light;
+    case HapticPreset::MediumImpact:
+        return Medium;
+    case HapticPreset::HeavyImpact:
+        return Heavy;
+    case HapticPreset::RigidImpact:
+        return Rigid;
+    case HapticPreset::SoftImpact:
+        return Soft;
     }
     return {};
 }
@@ -139,7 +151,9 @@ void HapticsService::CloseDevice() {
     deviceName.clear();
 }
 
-bool HapticsService::HasDevice() const { return controller || haptic; }
+bool HapticsService::HasDevice() const {
+    return controller || haptic;
+}
 
 void HapticsService::SetEnabled(bool on) {
     enabled = on;
@@ -153,8 +167,10 @@ void HapticsService::Rumble(float low, float high, float seconds) {
     } else if (haptic) {
         auto* h = static_cast<SDL_Haptic*>(haptic);
         const float strength = std::max(low, high);
-        if (strength <= 0.0f) SDL_HapticRumbleStop(h);
-        else SDL_HapticRumblePlay(h, strength, Millis(seconds));
+        if (strength <= 0.0f)
+            SDL_HapticRumbleStop(h);
+        else
+            SDL_HapticRumblePlay(h, strength, Millis(seconds));
     }
 }
 

@@ -42,9 +42,9 @@ int main(int argc, char** argv) {
             continue;
         }
         const ClipStats s = Analyze(*clip);
-        fmt::print("{:<24} {:>3} {:>8.3f} {:>8.2f} {:>8.2f} {:>9.5f} {:>5} {:>8.4f} {:>8.4f} {:>8.4f}\n", name,
-                   clip->Channels(), clip->LengthSeconds(), s.PeakDb, s.RmsDb, s.DcOffset, s.ClippedSamples,
-                   s.SeamStep, s.MaxInnerStep, s.TailLevel);
+        fmt::print("{:<24} {:>3} {:>8.3f} {:>8.2f} {:>8.2f} {:>9.5f} {:>5} {:>8.4f} {:>8.4f} {:>8.4f}\n",
+                   name, clip->Channels(), clip->LengthSeconds(), s.PeakDb, s.RmsDb, s.DcOffset,
+                   s.ClippedSamples, s.SeamStep, s.MaxInnerStep, s.TailLevel);
         if (!out.empty()) {
             const std::string file = std::filesystem::path(name).filename().string() + ".wav";
             ClipPtr toWrite = clip;
@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
                 toWrite = AudioClip::Create(name, clip->Channels(), clip->SampleRate(), std::move(doubled));
             }
             if (!WriteWav(*toWrite, std::filesystem::path(out) / file)) ++failures;
-            if (png && !WritePicture(*clip, (std::filesystem::path(out) / file).replace_extension(".png").string()))
+            if (png &&
+                !WritePicture(*clip, (std::filesystem::path(out) / file).replace_extension(".png").string()))
                 ++failures;
         }
     }

@@ -16,18 +16,22 @@ ClipPtr Tone(float seconds, int channels = 1, float hz = 440.0f) {
     std::vector<std::int16_t> s(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            s[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = static_cast<std::int16_t>(
-                20000.0 * std::sin(2.0 * 3.14159265358979 * hz * static_cast<double>(i) / DefaultSampleRate));
+            s[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+                static_cast<std::int16_t>(20000.0 * std::sin(2.0 * 3.14159265358979 * hz *
+                                                             static_cast<double>(i) / DefaultSampleRate));
     return AudioClip::Create("tone", channels, DefaultSampleRate, std::move(s));
 }
 
 double Rms(const std::vector<std::int16_t>& s) {
     double sum = 0.0;
-    for (auto v : s) sum += (v / 32768.0) * (v / 32768.0);
+    for (auto v : s)
+        sum += (v / 32768.0) * (v / 32768.0);
     return s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size()));
 }
 
-int Frames(double seconds) { return static_cast<int>(seconds * DefaultSampleRate); }
+int Frames(double seconds) {
+    return static_cast<int>(seconds * DefaultSampleRate);
+}
 
 // Advances a device by `seconds`: loopback devices mix that much audio, others only keep time.
 std::vector<std::int16_t> Advance(AudioDevice& device, double seconds) {
@@ -50,8 +54,8 @@ TEST(AudioDevice, PlayDurationIsLengthOverPitch) {
     EXPECT_FLOAT_EQ(PlayDuration(*clip, 1.0f), 0.5f);
     EXPECT_FLOAT_EQ(PlayDuration(*clip, 0.5f), 1.0f);
     EXPECT_FLOAT_EQ(PlayDuration(*clip, 2.0f), 0.25f);
-    EXPECT_FLOAT_EQ(PlayDuration(*clip, 0.0f), 0.5f / MinPitch);    // never infinite
-    EXPECT_FLOAT_EQ(PlayDuration(*clip, NAN), 0.5f);                // a broken pitch plays normally
+    EXPECT_FLOAT_EQ(PlayDuration(*clip, 0.0f), 0.5f / MinPitch); // never infinite
+    EXPECT_FLOAT_EQ(PlayDuration(*clip, NAN), 0.5f);             // a broken pitch plays normally
 }
 
 TEST(AudioDevice, HeadlessRunsSilentAndSaysSoOnce) {
@@ -114,7 +118,8 @@ TEST_P(EveryBackend, TheOldestOneShotIsStolenAndLoopsNeverAre) {
     VoiceId d = device.Play(clip); // pool full: takes a's voice
     EXPECT_TRUE(d.IsValid());
     EXPECT_FALSE(device.IsPlaying(a));
-    for (VoiceId v : {loop, b, c, d}) EXPECT_TRUE(device.IsPlaying(v));
+    for (VoiceId v : {loop, b, c, d})
+        EXPECT_TRUE(device.IsPlaying(v));
     EXPECT_EQ(device.Stats().Stolen, 1);
 
     AudioDevice loops({GetParam().backend, 2});

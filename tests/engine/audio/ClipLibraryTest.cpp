@@ -32,7 +32,7 @@ protected:
         // Make each write visible to a modification-time check even within one clock tick.
         static int bump = 0;
         std::filesystem::last_write_time(root / rel, std::filesystem::file_time_type::clock::now() +
-                                                          std::chrono::seconds(++bump));
+                                                         std::chrono::seconds(++bump));
     }
 
     std::filesystem::path root;
@@ -46,7 +46,8 @@ TEST_F(ClipLibraryTest, LoadsOnceAndCaches) {
     ASSERT_TRUE(a);
     EXPECT_EQ(lib.Load("Sounds/Beep"), a);
     EXPECT_TRUE(lib.Load("Sounds/Ui/Tick"));
-    EXPECT_EQ(lib.List(), (std::vector<std::string>{"Sounds/Beep", "Sounds/Both", "Sounds/Broken", "Sounds/Ui/Tick"}));
+    EXPECT_EQ(lib.List(),
+              (std::vector<std::string>{"Sounds/Beep", "Sounds/Both", "Sounds/Broken", "Sounds/Ui/Tick"}));
 }
 
 TEST_F(ClipLibraryTest, MissingBrokenAndUnsafePathsGiveNoneAndOneLineEach) {

@@ -19,7 +19,8 @@ ClipPtr Track(float seconds, float hz) {
 
 double Rms(const std::vector<std::int16_t>& s) {
     double sum = 0.0;
-    for (auto v : s) sum += (v / 32768.0) * (v / 32768.0);
+    for (auto v : s)
+        sum += (v / 32768.0) * (v / 32768.0);
     return s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size()));
 }
 
@@ -77,14 +78,16 @@ TEST_P(MusicOn, SoundEffectsNeverStealTheMusic) {
     AudioDevice device({GetParam(), 2});
     MusicPlayer music(device);
     music.Play(Track(0.5f, 220.0f));
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(device.Play(Track(0.2f, 880.0f)).IsValid());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(device.Play(Track(0.2f, 880.0f)).IsValid());
     EXPECT_TRUE(music.IsPlaying());
 }
 
 TEST_P(MusicOn, RapidTrackChangesKeepAtMostThreeVoices) {
     AudioDevice device({GetParam()});
     MusicPlayer music(device);
-    for (int i = 0; i < 6; ++i) music.Play(Track(0.5f, 200.0f + 50.0f * static_cast<float>(i)), 2.0f);
+    for (int i = 0; i < 6; ++i)
+        music.Play(Track(0.5f, 200.0f + 50.0f * static_cast<float>(i)), 2.0f);
     EXPECT_LE(device.ActiveVoices(), 3);
     music.Play(nullptr, 0.5f); // only fades out
     EXPECT_FALSE(music.IsPlaying());
@@ -93,7 +96,9 @@ TEST_P(MusicOn, RapidTrackChangesKeepAtMostThreeVoices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MusicOn, testing::Values(AudioBackend::Off, AudioBackend::Loopback),
-                         [](const auto& info) { return info.param == AudioBackend::Off ? "Off" : "Loopback"; });
+                         [](const auto& info) {
+                             return info.param == AudioBackend::Off ? "Off" : "Loopback";
+                         });
 
 TEST(MusicLoopback, FadeAndVolumeAreHeard) {
     AudioDevice device({AudioBackend::Loopback});

@@ -19,9 +19,9 @@ TEST(SoundBank, TheGameFindsEverySoundItNeeds) {
     ClipLibrary library(Assets);
     const auto all = library.List();
     for (const char* name :
-         {"ButtonClick", "Shot", "BallHit", "CubeDestroy", "Explosion", "Coins", "CoinFly", "CoinCollect",
-          "Purchase", "Merge", "Win", "Lose", "Warning", "PerkCube", "PerkChoose", "Error", "Refused", "Whoosh",
-          "Damage", "MusicMenu", "MusicGameplay"})
+         {"ButtonClick", "Shot",     "BallHit", "CubeDestroy", "Explosion", "Coins",     "CoinFly",
+          "CoinCollect", "Purchase", "Merge",   "Win",         "Lose",      "Warning",   "PerkCube",
+          "PerkChoose",  "Error",    "Refused", "Whoosh",      "Damage",    "MusicMenu", "MusicGameplay"})
         EXPECT_NE(std::find(all.begin(), all.end(), std::string("Sounds/") + name), all.end()) << name;
 }
 
@@ -60,7 +60,8 @@ TEST(SoundBank, EverySoundLoadsCleanAndMeasuresWell) {
         } else {
             EXPECT_LE(clip->LengthSeconds(), recipe->Length + 1e-3);
             double lastStart = 0.0;
-            for (const auto& n : recipe->Notes) lastStart = std::max(lastStart, n.Start);
+            for (const auto& n : recipe->Notes)
+                lastStart = std::max(lastStart, n.Start);
             EXPECT_GT(clip->LengthSeconds(), lastStart); // trimming kept every note
             EXPECT_LE(clip->LengthSeconds(), 3.0f);
             EXPECT_LT(st.TailLevel, 0.03f); // ends quietly, no click at the end

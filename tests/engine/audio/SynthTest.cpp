@@ -40,15 +40,17 @@ double Rms(const AudioClip& clip, double from, double to, int channel = 0) {
     const auto a = static_cast<std::size_t>(from * clip.SampleRate());
     const auto b = std::min(clip.FrameCount(), static_cast<std::size_t>(to * clip.SampleRate()));
     double sum = 0.0;
-    for (std::size_t i = a; i < b; ++i) sum += std::pow(s[i * ch + static_cast<std::size_t>(channel)] / 32768.0, 2);
+    for (std::size_t i = a; i < b; ++i)
+        sum += std::pow(s[i * ch + static_cast<std::size_t>(channel)] / 32768.0, 2);
     return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0;
 }
 
 } // namespace
 
 TEST(Synth, NoteNames) {
-    const std::vector<std::pair<const char*, float>> good = {
-        {"A4", 440.0f}, {"C4", 261.626f}, {"A0", 27.5f}, {"F#3", 184.997f}, {"Bb2", 116.541f}, {"C-1", 8.176f}};
+    const std::vector<std::pair<const char*, float>> good = {{"A4", 440.0f},    {"C4", 261.626f},
+                                                             {"A0", 27.5f},     {"F#3", 184.997f},
+                                                             {"Bb2", 116.541f}, {"C-1", 8.176f}};
     for (auto [name, hz] : good) {
         auto f = Synth::NoteFrequency(name);
         ASSERT_TRUE(f) << name;
@@ -109,7 +111,8 @@ TEST(Synth, HeldNotesAndChords) {
 }
 
 TEST(Synth, PercussiveEnvelopePlaysItsDecayWhateverTheGate) {
-    auto clip = RenderText(R"({"voices": [{"duration": 0, "envelope": {"attack": 0.001, "decay": 0.3, "sustain": 0}}]})");
+    auto clip = RenderText(
+        R"({"voices": [{"duration": 0, "envelope": {"attack": 0.001, "decay": 0.3, "sustain": 0}}]})");
     ASSERT_TRUE(clip);
     EXPECT_GT(clip->LengthSeconds(), 0.25f);
     EXPECT_GT(Rms(*clip, 0.1, 0.15), 0.01);
@@ -141,10 +144,12 @@ TEST(Synth, StereoPanningAndEcho) {
 }
 
 TEST(Synth, RenderingIsDeterministic) {
-    const char* text = R"({"voices": [{"wave": "noise", "duration": 0.2, "lowpass": {"from": 8000, "to": 300, "time": 0.2}}]})";
+    const char* text =
+        R"({"voices": [{"wave": "noise", "duration": 0.2, "lowpass": {"from": 8000, "to": 300, "time": 0.2}}]})";
     auto a = RenderText(text), b = RenderText(text);
     ASSERT_TRUE(a && b);
-    EXPECT_TRUE(std::equal(a->Samples().begin(), a->Samples().end(), b->Samples().begin(), b->Samples().end()));
+    EXPECT_TRUE(
+        std::equal(a->Samples().begin(), a->Samples().end(), b->Samples().begin(), b->Samples().end()));
 }
 
 TEST(Synth, ErrorsNameTheFileAndTheJsonPath) {
@@ -162,20 +167,23 @@ TEST(Synth, ErrorsNameTheFileAndTheJsonPath) {
          "/tracks/0/notes: token 2 \"H4\": not a note"},
         {R"({"instruments": {"a": {}}, "tracks": [{"instrument": "a", "notes": "C4@loud"}]})",
          "/tracks/0/notes: token 1 \"C4@loud\": velocity"},
-        {R"({"instruments": {"a": {"layers": []}}, "voices": [{}]})", "/instruments/a/layers: must be a non-empty"},
+        {R"({"instruments": {"a": {"layers": []}}, "voices": [{}]})",
+         "/instruments/a/layers: must be a non-empty"},
         {R"({"loop": true, "voices": [{}]})", "/length: a loop without tracks needs a length"},
         {R"({"length": 500, "voices": [{}]})", "/length: 500 is outside"},
         {R"({"voices": []})", "test.json: /: a recipe needs at least one voice"},
         {R"({"voices": [{"duration": 200}]})", "/voices/0/duration: 200 is outside"},
         {R"({"voices": [{"instrument": "nope"}]})", "/voices/0/instrument: no instrument named \"nope\""},
-        {R"({"voices": [{"note": "C4", "frequency": 100}]})", "/voices/0/note: give either a note or a frequency"},
+        {R"({"voices": [{"note": "C4", "frequency": 100}]})",
+         "/voices/0/note: give either a note or a frequency"},
         {R"({"voices": [{}], "echo": {"feedback": 1.5}})", "/echo/feedback: 1.5 is outside"},
         {R"({"voices": [{},]})", "test.json: JSON syntax error at byte"},
     };
     for (auto [text, expected] : cases) {
         Engine::Log::Capture log;
         EXPECT_FALSE(Synth::ParseRecipeText(text, "test.json")) << text;
-        EXPECT_TRUE(log.Contains(expected)) << text << "\n  got: " << (log.Lines().empty() ? "" : log.Lines()[0]);
+        EXPECT_TRUE(log.Contains(expected))
+            << text << "\n  got: " << (log.Lines().empty() ? "" : log.Lines()[0]);
     }
 }
 

@@ -25,7 +25,8 @@ void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
 // 36 "data", 40 data size, 44 samples.
 std::vector<std::uint8_t> GoodWav(std::size_t frames = 64) {
     std::vector<std::int16_t> samples(frames * 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i * 97 - 3000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(i * 97 - 3000);
     return EncodeWav(*AudioClip::Create("good", 2, 44100, samples));
 }
 
@@ -188,7 +189,8 @@ TEST(Wav, EveryTruncationAndRandomCorruptionIsHandled) {
     for (int i = 0; i < 3000; ++i) {
         auto b = good;
         const int flips = 1 + static_cast<int>(rng() % 4);
-        for (int f = 0; f < flips; ++f) b[rng() % 48] = static_cast<std::uint8_t>(rng());
+        for (int f = 0; f < flips; ++f)
+            b[rng() % 48] = static_cast<std::uint8_t>(rng());
         Engine::Log::Capture quiet;
         auto clip = ParseWav(b, "fuzz");
         if (clip) {

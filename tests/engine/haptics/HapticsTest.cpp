@@ -9,13 +9,15 @@ using namespace Engine::Haptics;
 
 namespace {
 
-constexpr HapticPreset AllPresets[] = {HapticPreset::Selection,    HapticPreset::Success,     HapticPreset::Warning,
-                                       HapticPreset::Failure,      HapticPreset::LightImpact, HapticPreset::MediumImpact,
-                                       HapticPreset::HeavyImpact,  HapticPreset::RigidImpact, HapticPreset::SoftImpact};
+constexpr HapticPreset AllPresets[] = {
+    HapticPreset::Selection,   HapticPreset::Success,     HapticPreset::Warning,
+    HapticPreset::Failure,     HapticPreset::LightImpact, HapticPreset::MediumImpact,
+    HapticPreset::HeavyImpact, HapticPreset::RigidImpact, HapticPreset::SoftImpact};
 
 float Energy(HapticPreset p) {
     float e = 0.0f;
-    for (const RumbleStep& s : PresetPattern(p)) e += std::max(s.Low, s.High) * s.Seconds;
+    for (const RumbleStep& s : PresetPattern(p))
+        e += std::max(s.Low, s.High) * s.Seconds;
     return e;
 }
 
@@ -31,7 +33,8 @@ struct Motors {
 } // namespace
 
 TEST(Haptics, PresetNamesRoundTrip) {
-    for (HapticPreset p : AllPresets) EXPECT_EQ(PresetFromName(PresetName(p)), p);
+    for (HapticPreset p : AllPresets)
+        EXPECT_EQ(PresetFromName(PresetName(p)), p);
     EXPECT_EQ(PresetFromName("heavyImpact"), HapticPreset::HeavyImpact);
     EXPECT_EQ(PresetFromName("none"), HapticPreset::None);
     EXPECT_FALSE(PresetFromName("Heavy"));
@@ -106,7 +109,8 @@ TEST_F(VirtualController, APresetDrivesTheMotorsStepByStepThenStops) {
     ASSERT_EQ(motors.calls.size(), 1u);
     EXPECT_EQ(motors.calls[0].first, static_cast<Uint16>(0.7f * 65535 + 0.5f));
     EXPECT_TRUE(haptics.IsPlaying());
-    for (int i = 0; i < 30 && haptics.IsPlaying(); ++i) haptics.Update(0.01f);
+    for (int i = 0; i < 30 && haptics.IsPlaying(); ++i)
+        haptics.Update(0.01f);
     EXPECT_FALSE(haptics.IsPlaying());
     // Each step was sent (pauses as 0, 0) and the motors were stopped at the end.
     ASSERT_GE(motors.calls.size(), 5u);
