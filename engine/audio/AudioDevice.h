@@ -71,6 +71,7 @@ public:
 
     /// Engine-wide volume 0..1 applied on top of every voice.
     void SetMasterVolume(float volume);
+    /// Engine-wide volume 0..1.
     float MasterVolume() const;
 
     /// Starts `clip`; returns its voice, or an invalid handle (and a log line) if it cannot play.
@@ -93,12 +94,14 @@ public:
 
     /// Pauses all output (the application went to the background); voices keep their place.
     void SetSuspended(bool suspended);
+    /// True while output is paused by SetSuspended.
     bool IsSuspended() const;
 
     /// Voices currently alive.
     int ActiveVoices() const;
     /// Size of the voice pool.
     int MaxVoices() const;
+    /// Counts of started, stolen and refused plays since the device opened.
     AudioStats Stats() const;
 
     /// Loopback only: mixes the next `frames` stereo frames at DefaultSampleRate (interleaved L, R).

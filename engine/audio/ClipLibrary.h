@@ -28,6 +28,7 @@ public:
     /// Resource paths of every sound file under <assets>/<folder>, sorted ("Sounds/Shot", ...).
     std::vector<std::string> List(std::string_view folder = "Sounds") const;
 
+    /// The assets folder this library reads.
     const std::filesystem::path& AssetsRoot() const { return root; }
 
 private:

@@ -3,6 +3,7 @@
 // new track cross-fades from the old one over the given seconds (0 cuts); stopping may fade out. Fades
 // run on unscaled time from Update, so music keeps fading while the game is paused. Music voices are
 // looped, so the device never steals them for sound effects. Works the same on a silent device.
+// The device must outlive the player.
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     void Stop(float fadeSeconds = 0.0f);
     /// Music volume 0..1, multiplied into every track's fade level.
     void SetVolume(float volume);
+    /// Music volume 0..1.
     float Volume() const { return volume; }
     /// True while a current track plays (a track that is only fading out does not count).
     bool IsPlaying() const;

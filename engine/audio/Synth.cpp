@@ -659,13 +659,13 @@ void RenderLayer(const Layer& l, const Note& n, const Instrument& ins, int chann
             break;
         case Wave::Triangle: {
             float q = phase + 0.75f;
-            q -= std::floor(q);
+            if (q >= 1.0f) q -= 1.0f;
             s = 4.0f * std::abs(q - 0.5f) - 1.0f;
             break;
         }
         case Wave::Saw: {
             float q = phase + 0.5f;
-            q -= std::floor(q);
+            if (q >= 1.0f) q -= 1.0f;
             s = 2.0f * q - 1.0f - PolyBlep(q, dt);
             break;
         }
@@ -673,7 +673,7 @@ void RenderLayer(const Layer& l, const Note& n, const Instrument& ins, int chann
             s = phase < l.Duty ? 1.0f : -1.0f;
             s += PolyBlep(phase, dt);
             float q = phase + 1.0f - l.Duty;
-            q -= std::floor(q);
+            if (q >= 1.0f) q -= 1.0f;
             s -= PolyBlep(q, dt);
             s -= 2.0f * l.Duty - 1.0f; // an uneven pulse carries DC; take it out at the source
             break;
@@ -682,8 +682,8 @@ void RenderLayer(const Layer& l, const Note& n, const Instrument& ins, int chann
             s = rng.Next();
             break;
         }
-        phase += dt;
-        phase -= std::floor(phase);
+        phase += dt; // dt <= 0.5, so one wrap is enough
+        if (phase >= 1.0f) phase -= 1.0f;
 
         s *= level;
         if (l.Drive > 0.0f) s = std::tanh(s * (1.0f + l.Drive)) * driveNorm;

@@ -56,6 +56,7 @@ public:
 
     /// The global on/off switch; turning it off stops any pattern at once.
     void SetEnabled(bool enabled);
+    /// The global switch (on by default; the game sets it from the player's setting).
     bool IsEnabled() const { return enabled; }
     /// When on, a Play without a device writes one debug line (once).
     void SetDebugLogging(bool on) { debugLogging = on; }
