@@ -285,16 +285,17 @@ INSTANTIATE_TEST_SUITE_P(Enclosures, NoTunnelling,
                          testing::Values(TunnelCase{"ThinSlabs3D", false}, TunnelCase{"CubeWallsAndMovingRow", true}),
                          [](const testing::TestParamInfo<TunnelCase>& i) { return std::string(i.param.name); });
 
-// Restitution 1 without friction keeps a ball's speed over hundreds of bounces at any angle.
+// Restitution 1 without friction keeps a ball's speed over hundreds of bounces at any angle, from
+// slow balls that sink into walls between steps (discrete contacts) to fast ones stopped by CCD.
 TEST(PhysicsWorld, RestitutionOneKeepsSpeed) {
     std::mt19937 rng(7);
-    for (float speed : {3.0f, 15.0f, 45.0f}) {
+    for (float speed : {1.0f, 3.0f, 7.0f, 15.0f, 45.0f, 60.0f}) {
         Scene s;
         s.ClosedBox({2.0f, 1.5f, 3.0f}, 0.5f);
         BodyHandle ball = s.Ball({0.1f, -0.2f, 0.3f}, RandomDirection(rng, false) * speed, 3);
-        for (int i = 0; i < 1200; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             s.Step();
-            ASSERT_NEAR(glm::length(s.world.GetLinearVelocity(ball)), speed, 0.005f * speed)
+            ASSERT_NEAR(glm::length(s.world.GetLinearVelocity(ball)), speed, 1e-3f * speed)
                 << "speed " << speed << " step " << i;
         }
         EXPECT_GT(s.Count(ContactEventType::CollisionEnter), 20);
