@@ -53,11 +53,11 @@ enum class ColliderShape : uint8_t { Box, Sphere };
 /// One collision shape attached to a body, posed relative to the body's origin.
 struct ColliderDesc {
     ColliderShape Shape = ColliderShape::Box;
-    glm::vec3 Center{0.0f};                   // offset from the body origin, body space
+    glm::vec3 Center{0.0f};                     // offset from the body origin, body space
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f}; // orientation relative to the body
-    glm::vec3 Size{1.0f};                     // box: full extents (1 = unit cube)
-    float Radius = 0.5f;                      // sphere radius
-    bool IsTrigger = false;                   // overlaps are reported, nothing is pushed
+    glm::vec3 Size{1.0f};                       // box: full extents (1 = unit cube)
+    float Radius = 0.5f;                        // sphere radius
+    bool IsTrigger = false;                     // overlaps are reported, nothing is pushed
     bool Enabled = true;
     PhysicsMaterial Material{};
     uint64_t UserValue = 0; // handed back in contact events and query hits
@@ -89,14 +89,14 @@ struct BodyDesc {
     glm::vec3 LinearVelocity{0.0f};
     glm::vec3 AngularVelocity{0.0f}; // radians per second
     bool UseGravity = true;
-    bool Continuous = false;  // swept motion (CCD) for fast bodies; see PhysicsWorld.h
-    bool AllowSleep = true;   // a resting dynamic body may stop being simulated until touched
+    bool Continuous = false;       // swept motion (CCD) for fast bodies; see PhysicsWorld.h
+    bool AllowSleep = true;        // a resting dynamic body may stop being simulated until touched
     glm::vec3 LinearFactor{1.0f};  // per-axis scale of linear motion: (1, 0, 1) keeps a body on y
     glm::vec3 AngularFactor{1.0f}; // per-axis scale of rotation: 0 freezes rotation
     float LinearDamping = 0.0f;    // fraction of linear velocity lost per second, [0, 1]
     float AngularDamping = 0.0f;
-    uint32_t Group = 1;           // layers this body is in (bit set)
-    uint32_t Mask = 0xFFFFFFFFu;  // layers this body touches
+    uint32_t Group = 1;          // layers this body is in (bit set)
+    uint32_t Mask = 0xFFFFFFFFu; // layers this body touches
     bool Enabled = true;
     uint64_t UserValue = 0;
 };

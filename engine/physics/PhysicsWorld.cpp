@@ -40,21 +40,40 @@ constexpr uint32_t NoSlot = std::numeric_limits<uint32_t>::max();
 constexpr float CcdSweptRadiusFraction = 1.0f;
 constexpr float CcdMotionThresholdFraction = 0.5f;
 
-btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
-btTransform ToBt(glm::vec3 p, glm::quat q) { return btTransform(ToBt(q), ToBt(p)); }
+btVector3 ToBt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+btTransform ToBt(glm::vec3 p, glm::quat q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
-bool Finite(float v) { return std::isfinite(v); }
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(glm::quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+bool Finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(glm::quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 const char* TypeName(BodyType t) {
     switch (t) {
-    case BodyType::Static: return "static";
-    case BodyType::Kinematic: return "kinematic";
-    case BodyType::Dynamic: return "dynamic";
+    case BodyType::Static:
+        return "static";
+    case BodyType::Kinematic:
+        return "kinematic";
+    case BodyType::Dynamic:
+        return "dynamic";
     }
     return "?";
 }
@@ -103,8 +122,8 @@ float CleanRange(float v, float lo, float hi, float fallback, const char* where,
 
 glm::vec3 CleanVector(glm::vec3 v, glm::vec3 fallback, const char* where, const char* field) {
     if (!Finite(v)) {
-        Log::Warn("Physics: {}: {} ({}, {}, {}) is not finite; using ({}, {}, {})", where, field, v.x, v.y, v.z,
-                  fallback.x, fallback.y, fallback.z);
+        Log::Warn("Physics: {}: {} ({}, {}, {}) is not finite; using ({}, {}, {})", where, field, v.x, v.y,
+                  v.z, fallback.x, fallback.y, fallback.z);
         return fallback;
     }
     return v;
@@ -163,10 +182,14 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderDesc& d) {
 
 float Combine(float a, float b, CombineMode ma, CombineMode mb) {
     switch (std::max(ma, mb)) {
-    case CombineMode::Average: return 0.5f * (a + b);
-    case CombineMode::Minimum: return std::min(a, b);
-    case CombineMode::Multiply: return a * b;
-    case CombineMode::Maximum: return std::max(a, b);
+    case CombineMode::Average:
+        return 0.5f * (a + b);
+    case CombineMode::Minimum:
+        return std::min(a, b);
+    case CombineMode::Multiply:
+        return a * b;
+    case CombineMode::Maximum:
+        return std::max(a, b);
     }
     return a;
 }
@@ -225,7 +248,7 @@ struct BodyRecord {
     uint32_t mask = 0xFFFFFFFFu;
     uint64_t userValue = 0;
 
-    std::unique_ptr<btRigidBody> rigid;       // holds pose and velocity even while out of the world
+    std::unique_ptr<btRigidBody> rigid;         // holds pose and velocity even while out of the world
     std::unique_ptr<btCollisionObject> trigger; // trigger colliders, posed with the body
     std::unique_ptr<btCompoundShape> solidCompound, triggerCompound;
     std::vector<uint32_t> colliders; // every collider of the body, in creation order
@@ -255,13 +278,43 @@ const BodyRecord* RecordOf(const btCollisionObject* o) {
     return static_cast<const BodyRecord*>(o->getUserPointer());
 }
 
-// Whether two Bullet objects of our bodies may ever touch (layers were checked by the caller).
-bool PartsMayTouch(const BodyRecord& b0, int part0, const BodyRecord& b1, int part1) {
-    if (&b0 == &b1) return false;
-    bool t0 = part0 == TriggerPart, t1 = part1 == TriggerPart;
-    if ((!t0 && b0.solid.empty()) || (!t1 && b1.solid.empty())) return false; // placeholder shape
-    if (t0 || t1) return b0.type != BodyType::Static || b1.type != BodyType::Static;
-    return b0.type == BodyType::Dynamic || b1.type == BodyType::Dynamic;
+// Which pairs of Bullet objects may touch, by kind, as bits kept in each object's user index 3 so
+// the broadphase filter reads nothing beyond the two objects (it runs for every candidate pair, and
+// the block's neighbouring cubes make many): solid-solid needs a dynamic side, a trigger pair needs a
+// side that is not static. The low byte is the object's kind, the next byte the kinds it accepts.
+enum Kind : int {
+    KindMoving = 1,         // dynamic solid, or trigger of a kinematic or dynamic body: touches all
+    KindKinematicSolid = 2, // the block's cubes
+    KindStaticSolid = 4,    // walls
+    KindStaticTrigger = 8,  // zones
+};
+
+int FilterWord(const BodyRecord& b, int part) {
+    int kind = 0, accepts = 0;
+    if (part == TriggerPart) {
+        kind = b.type == BodyType::Static ? KindStaticTrigger : KindMoving;
+    } else if (!b.solid.empty()) { // an empty solid part is a placeholder: no kind, touches nothing
+        kind = b.type == BodyType::Dynamic     ? KindMoving
+               : b.type == BodyType::Kinematic ? KindKinematicSolid
+                                               : KindStaticSolid;
+    }
+    switch (kind) {
+    case KindMoving:
+        accepts = KindMoving | KindKinematicSolid | KindStaticSolid | KindStaticTrigger;
+        break;
+    case KindKinematicSolid:
+        accepts = KindMoving | KindStaticTrigger;
+        break;
+    case KindStaticSolid:
+        accepts = KindMoving;
+        break;
+    case KindStaticTrigger:
+        accepts = KindMoving | KindKinematicSolid;
+        break;
+    default:
+        break;
+    }
+    return kind | accepts << 8;
 }
 
 struct PairFilter final : btOverlapFilterCallback {
@@ -271,10 +324,9 @@ struct PairFilter final : btOverlapFilterCallback {
             return false;
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        const BodyRecord* b0 = RecordOf(o0);
-        const BodyRecord* b1 = RecordOf(o1);
-        if (!b0 || !b1) return true;
-        return PartsMayTouch(*b0, o0->getUserIndex2(), *b1, o1->getUserIndex2());
+        if (o0->getUserPointer() == o1->getUserPointer()) return false; // two parts of one body
+        const int w0 = o0->getUserIndex3(), w1 = o1->getUserIndex3();
+        return (w0 & (w1 >> 8) & 0xFF) && (w1 & (w0 >> 8) & 0xFF);
     }
 };
 
@@ -324,12 +376,15 @@ struct PhysicsWorld::Impl {
     const ColliderRecord* Resolve(ColliderHandle h, const char* what) const {
         return const_cast<Impl*>(this)->Resolve(h, what);
     }
-    ColliderHandle HandleOf(uint32_t colliderSlot) const { return {colliderSlot, colliders[colliderSlot].generation}; }
+    ColliderHandle HandleOf(uint32_t colliderSlot) const {
+        return {colliderSlot, colliders[colliderSlot].generation};
+    }
 
     void MarkDirty(BodyRecord& b);
     void Flush();
     void Rebuild(BodyRecord& b);
-    btCollisionShape* BuildShape(const std::vector<uint32_t>& list, std::unique_ptr<btCompoundShape>& compound);
+    btCollisionShape* BuildShape(const std::vector<uint32_t>& list,
+                                 std::unique_ptr<btCompoundShape>& compound);
     void AddToWorld(BodyRecord& b);
     void RemoveFromWorld(BodyRecord& b);
     void ApplyGravity(BodyRecord& b);
@@ -416,7 +471,8 @@ PhysicsWorld::Impl::Impl(const WorldSettings& settings) {
     btContactSolverInfo& info = world.getSolverInfo();
     info.m_numIterations = settings.SolverIterations > 0 ? settings.SolverIterations : 10;
     if (settings.SolverIterations <= 0)
-        Log::Warn("Physics: PhysicsWorld: solver iterations {} is not positive; using 10", settings.SolverIterations);
+        Log::Warn("Physics: PhysicsWorld: solver iterations {} is not positive; using 10",
+                  settings.SolverIterations);
     // Push overlapping bodies apart by position only (split impulse) at any depth, so resolving a
     // penetration never adds speed: a restitution-1 ball keeps its speed exactly.
     info.m_splitImpulse = 1;
@@ -436,7 +492,8 @@ BodyRecord* PhysicsWorld::Impl::Resolve(BodyHandle h, const char* what) {
         BodyRecord* b = bodies[h.Index].get();
         if (b->alive && b->generation == h.Generation) return b;
     }
-    if (what) Log::Warn("Physics: {}: body handle ({}, {}) is null or stale; ignored", what, h.Index, h.Generation);
+    if (what)
+        Log::Warn("Physics: {}: body handle ({}, {}) is null or stale; ignored", what, h.Index, h.Generation);
     return nullptr;
 }
 
@@ -446,7 +503,8 @@ ColliderRecord* PhysicsWorld::Impl::Resolve(ColliderHandle h, const char* what) 
         if (c.alive && c.generation == h.Generation) return &c;
     }
     if (what)
-        Log::Warn("Physics: {}: collider handle ({}, {}) is null or stale; ignored", what, h.Index, h.Generation);
+        Log::Warn("Physics: {}: collider handle ({}, {}) is null or stale; ignored", what, h.Index,
+                  h.Generation);
     return nullptr;
 }
 
@@ -503,7 +561,8 @@ void PhysicsWorld::Impl::Rebuild(BodyRecord& b) {
 
     btRigidBody& r = *b.rigid;
     r.setCollisionShape(BuildShape(b.solid, b.solidCompound));
-    int flags = (r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) |
+    int flags = (r.getCollisionFlags() &
+                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) |
                 btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (b.type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (b.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -523,8 +582,12 @@ void PhysicsWorld::Impl::Rebuild(BodyRecord& b) {
         b.teleportOnAdd = false;
     }
     switch (b.type) {
-    case BodyType::Static: r.forceActivationState(ACTIVE_TAG); break; // addRigidBody puts it to sleep
-    case BodyType::Kinematic: r.forceActivationState(DISABLE_DEACTIVATION); break;
+    case BodyType::Static:
+        r.forceActivationState(ACTIVE_TAG);
+        break; // addRigidBody puts it to sleep
+    case BodyType::Kinematic:
+        r.forceActivationState(DISABLE_DEACTIVATION);
+        break;
     case BodyType::Dynamic:
         r.forceActivationState(b.allowSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         r.setDeactivationTime(0);
@@ -550,6 +613,8 @@ void PhysicsWorld::Impl::Rebuild(BodyRecord& b) {
         t.setInterpolationWorldTransform(r.getWorldTransform());
         t.forceActivationState(b.type == BodyType::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     }
+    r.setUserIndex3(FilterWord(b, SolidPart));
+    if (b.trigger) b.trigger->setUserIndex3(FilterWord(b, TriggerPart));
     triggerListDirty = true;
     if (b.enabled) AddToWorld(b);
 }
@@ -611,7 +676,8 @@ void PhysicsWorld::Impl::ForgetPairsOfBody(uint32_t bodySlot) {
 }
 
 void PhysicsWorld::Impl::ForgetPairsOfCollider(uint32_t colliderSlot) {
-    std::erase_if(pairs, [&](const Pair& p) { return p.colliderA == colliderSlot || p.colliderB == colliderSlot; });
+    std::erase_if(pairs,
+                  [&](const Pair& p) { return p.colliderA == colliderSlot || p.colliderB == colliderSlot; });
 }
 
 void PhysicsWorld::Impl::Teleport(BodyRecord& b, const btTransform& t) {
@@ -632,17 +698,22 @@ void PhysicsWorld::Impl::SyncDynamicTriggers() {
     if (triggerListDirty) {
         dynamicWithTriggers.clear();
         for (auto& b : bodies)
-            if (b->alive && b->trigger && b->type == BodyType::Dynamic) dynamicWithTriggers.push_back(b.get());
+            if (b->alive && b->trigger && b->type == BodyType::Dynamic)
+                dynamicWithTriggers.push_back(b.get());
         triggerListDirty = false;
     }
-    for (BodyRecord* b : dynamicWithTriggers) b->trigger->setWorldTransform(b->rigid->getWorldTransform());
+    for (BodyRecord* b : dynamicWithTriggers)
+        b->trigger->setWorldTransform(b->rigid->getWorldTransform());
 }
 
 glm::vec3 PhysicsWorld::Impl::EventVelocity(const BodyRecord& b) const {
     switch (b.type) {
-    case BodyType::Dynamic: return ToGlm(b.preStepVelocity);
-    case BodyType::Kinematic: return ToGlm(b.rigid->getLinearVelocity()); // its motion during this step
-    case BodyType::Static: break;
+    case BodyType::Dynamic:
+        return ToGlm(b.preStepVelocity);
+    case BodyType::Kinematic:
+        return ToGlm(b.rigid->getLinearVelocity()); // its motion during this step
+    case BodyType::Static:
+        break;
     }
     return glm::vec3(0.0f);
 }
@@ -726,7 +797,8 @@ void PhysicsWorld::Impl::CollectEvents() {
     }
     std::sort(scratch.begin(), scratch.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
     // A pair split over two manifolds would appear twice; keep the first.
-    scratch.erase(std::unique(scratch.begin(), scratch.end(), [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+    scratch.erase(std::unique(scratch.begin(), scratch.end(),
+                              [](const Pair& a, const Pair& b) { return a.key == b.key; }),
                   scratch.end());
 
     size_t i = 0, j = 0;
@@ -768,11 +840,14 @@ void PhysicsWorld::Step(float dt) {
     w.CollectEvents();
 }
 
-const std::vector<ContactEvent>& PhysicsWorld::Events() const { return impl->events; }
+const std::vector<ContactEvent>& PhysicsWorld::Events() const {
+    return impl->events;
+}
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     if (!Finite(gravity)) {
-        Log::Warn("Physics: SetGravity: ({}, {}, {}) is not finite; ignored", gravity.x, gravity.y, gravity.z);
+        Log::Warn("Physics: SetGravity: ({}, {}, {}) is not finite; ignored", gravity.x, gravity.y,
+                  gravity.z);
         return;
     }
     impl->world.setGravity(ToBt(gravity));
@@ -781,11 +856,17 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
         if (b->alive && b->gravity && b->type == BodyType::Dynamic) impl->ApplyGravity(*b);
 }
 
-glm::vec3 PhysicsWorld::GetGravity() const { return ToGlm(impl->world.getGravity()); }
+glm::vec3 PhysicsWorld::GetGravity() const {
+    return ToGlm(impl->world.getGravity());
+}
 
-int PhysicsWorld::BodyCount() const { return impl->liveBodies; }
+int PhysicsWorld::BodyCount() const {
+    return impl->liveBodies;
+}
 
-int PhysicsWorld::TouchingPairCount() const { return static_cast<int>(impl->pairs.size()); }
+int PhysicsWorld::TouchingPairCount() const {
+    return static_cast<int>(impl->pairs.size());
+}
 
 BodyHandle PhysicsWorld::CreateBody(const BodyDesc& in) {
     Impl& w = *impl;
@@ -823,8 +904,10 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDesc& in) {
     glm::quat rot = CleanRotation(in.Rotation, "CreateBody");
     b.rigid->setWorldTransform(ToBt(pos, rot));
     b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
-    b.rigid->setLinearFactor(ToBt(CleanVector(in.LinearFactor, glm::vec3(1.0f), "CreateBody", "linear factor")));
-    b.rigid->setAngularFactor(ToBt(CleanVector(in.AngularFactor, glm::vec3(1.0f), "CreateBody", "angular factor")));
+    b.rigid->setLinearFactor(
+        ToBt(CleanVector(in.LinearFactor, glm::vec3(1.0f), "CreateBody", "linear factor")));
+    b.rigid->setAngularFactor(
+        ToBt(CleanVector(in.AngularFactor, glm::vec3(1.0f), "CreateBody", "angular factor")));
     b.rigid->setDamping(CleanRange(in.LinearDamping, 0.0f, 1.0f, 0.0f, "CreateBody", "linear damping"),
                         CleanRange(in.AngularDamping, 0.0f, 1.0f, 0.0f, "CreateBody", "angular damping"));
     b.rigid->setFriction(0);
@@ -869,7 +952,9 @@ void PhysicsWorld::DestroyBody(BodyHandle h) {
     --w.liveBodies;
 }
 
-bool PhysicsWorld::IsValid(BodyHandle h) const { return impl->Resolve(h, nullptr) != nullptr; }
+bool PhysicsWorld::IsValid(BodyHandle h) const {
+    return impl->Resolve(h, nullptr) != nullptr;
+}
 
 void PhysicsWorld::SetEnabled(BodyHandle h, bool enabled) {
     Impl& w = *impl;
@@ -922,7 +1007,8 @@ void PhysicsWorld::SetPose(BodyHandle h, glm::vec3 position, glm::quat rotation)
     BodyRecord* b = impl->Resolve(h, "SetPose");
     if (!b) return;
     if (!Finite(position)) {
-        Log::Warn("Physics: SetPose: position ({}, {}, {}) is not finite; ignored", position.x, position.y, position.z);
+        Log::Warn("Physics: SetPose: position ({}, {}, {}) is not finite; ignored", position.x, position.y,
+                  position.z);
         return;
     }
     impl->Teleport(*b, ToBt(position, CleanRotation(rotation, "SetPose")));
@@ -1017,7 +1103,8 @@ void PhysicsWorld::AddImpulse(BodyHandle h, glm::vec3 impulse) {
         return;
     }
     // Mass properties are set when the body joins the world; until then use the stored mass.
-    b->rigid->setLinearVelocity(b->rigid->getLinearVelocity() + ToBt(impulse / b->mass) * b->rigid->getLinearFactor());
+    b->rigid->setLinearVelocity(b->rigid->getLinearVelocity() +
+                                ToBt(impulse / b->mass) * b->rigid->getLinearFactor());
     b->rigid->activate(true);
 }
 
@@ -1078,7 +1165,8 @@ void PhysicsWorld::SetSleepingAllowed(BodyHandle h, bool allowed) {
     BodyRecord* b = impl->Resolve(h, "SetSleepingAllowed");
     if (!b || b->allowSleep == allowed) return;
     b->allowSleep = allowed;
-    if (b->type == BodyType::Dynamic) b->rigid->forceActivationState(allowed ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    if (b->type == BodyType::Dynamic)
+        b->rigid->forceActivationState(allowed ? ACTIVE_TAG : DISABLE_DEACTIVATION);
 }
 
 bool PhysicsWorld::IsSleeping(BodyHandle h) const {
@@ -1141,7 +1229,9 @@ void PhysicsWorld::RemoveCollider(ColliderHandle h) {
     w.MarkDirty(b);
 }
 
-bool PhysicsWorld::IsValid(ColliderHandle h) const { return impl->Resolve(h, nullptr) != nullptr; }
+bool PhysicsWorld::IsValid(ColliderHandle h) const {
+    return impl->Resolve(h, nullptr) != nullptr;
+}
 
 void PhysicsWorld::SetColliderDesc(ColliderHandle h, const ColliderDesc& desc) {
     Impl& w = *impl;
@@ -1191,8 +1281,9 @@ namespace {
 bool CleanCast(glm::vec3 origin, glm::vec3& direction, float& maxDistance, const char* where) {
     float len = Finite(direction) ? glm::length(direction) : 0.0f;
     if (!Finite(origin) || !(len > 1e-6f) || !(maxDistance > 0.0f) || std::isnan(maxDistance)) {
-        Log::Warn("Physics: {}: origin ({}, {}, {}), direction ({}, {}, {}) or distance {} is not usable; no hit",
-                  where, origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, maxDistance);
+        Log::Warn(
+            "Physics: {}: origin ({}, {}, {}), direction ({}, {}, {}) or distance {} is not usable; no hit",
+            where, origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, maxDistance);
         return false;
     }
     direction /= len;

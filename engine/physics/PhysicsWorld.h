@@ -11,7 +11,9 @@
 //   teleports any body (no velocity from the jump).
 // - Events are produced after the step, once per pair of colliders: Enter when the pair starts
 //   touching, Exit when it stops. A pair that keeps touching reports nothing more; after separating it
-//   reports Enter again on the next touch. Events() holds the last step's events until the next Step.
+//   reports Enter again on the next touch. Events() holds the last step's events until the next Step
+//   (a refused Step clears them too). Bullet finds contacts before it moves dynamic bodies, so their
+//   events trail their motion by one step; kinematic bodies are tested at the pose they move to.
 // - Disabling or destroying a body (or removing, disabling or retyping a collider) forgets its pairs
 //   silently: no Exit is reported for them, and no event ever names that body afterwards.
 // - A stale or null handle is never a crash: setters do nothing, getters return defaults, and one
@@ -38,9 +40,11 @@
 // other shapes fall back to discrete collision. Triggers are always discrete: a fast body can cross a
 // thin trigger between two steps without reporting it.
 //
-// Materials combine per pair of colliders (CombineMode); contacts between two non-dynamic bodies are
-// not generated unless one collider is a trigger (the block's cubes do not collide with each other or
-// with the walls, but do enter a static trigger zone).
+// Materials combine per pair of colliders (CombineMode). Contacts between two non-dynamic bodies are
+// not generated unless one collider is a trigger and one body is not static (the block's cubes do not
+// collide with each other or with the walls, but do enter a static trigger zone). The layer masks are
+// tested first and cost nothing; give bodies that can never meet (cube and cube, cube and wall)
+// masks that say so, and the broadphase drops their pairs before the layer's own rule is consulted.
 //
 // How the component layer is meant to sit on this (one PhysicsWorld per scene):
 // - A Rigidbody component owns one body (CreateBody in Awake/OnEnable, DestroyBody in OnDestroy,
@@ -163,11 +167,12 @@ public:
 
     // ---- Queries (see the enabled bodies as of now; pending changes are applied first) ----
     /// First collider hit by a ray from origin along direction (normalised here) within maxDistance
-    /// units. Only bodies whose Group meets `mask` count; triggers only when asked.
+    /// units. Only bodies whose Group meets `mask` count; triggers only when asked. A collider the ray
+    /// starts inside is not hit.
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       uint32_t mask = 0xFFFFFFFFu, bool hitTriggers = false);
-    /// First collider touched by a sphere of radius units swept from origin along direction. Colliders
-    /// the sphere already overlaps at its start are not reported.
+    /// First collider touched by a sphere of radius units swept from origin along direction. A
+    /// collider the sphere already overlaps at its start is the hit, at distance 0.
     std::optional<RaycastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                          float maxDistance, uint32_t mask = 0xFFFFFFFFu,
                                          bool hitTriggers = false);

@@ -80,7 +80,9 @@ struct Scene {
     }
 
     // The event seen from the collider carrying `user` (A = that collider).
-    static ContactEvent From(const ContactEvent& e, uint64_t user) { return e.UserValueA == user ? e : e.Flipped(); }
+    static ContactEvent From(const ContactEvent& e, uint64_t user) {
+        return e.UserValueA == user ? e : e.Flipped();
+    }
 };
 
 glm::vec3 RandomDirection(std::mt19937& rng, bool planar) {
@@ -163,14 +165,16 @@ TEST_P(TriggerCrossing, EntersOnceAndExitsOnce) {
     EXPECT_NEAR(enterStep, (4.5f - half) / 3.0f * 60.0f, 2.0f);
     EXPECT_NEAR(exitStep, (5.5f + half) / 3.0f * 60.0f, 2.0f);
     const ContactEvent& enter = s.events.front();
-    EXPECT_TRUE((enter.UserValueA == 1 && enter.UserValueB == 2) || (enter.UserValueA == 2 && enter.UserValueB == 1));
+    EXPECT_TRUE((enter.UserValueA == 1 && enter.UserValueB == 2) ||
+                (enter.UserValueA == 2 && enter.UserValueB == 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Movers, TriggerCrossing,
     testing::Values(TriggerCase{"KinematicBoxIntoStaticZone", BodyType::Static, true, BodyType::Kinematic},
                     TriggerCase{"BallIntoStaticZone", BodyType::Static, true, BodyType::Dynamic},
-                    TriggerCase{"KinematicTriggerThroughStaticWall", BodyType::Static, false, BodyType::Kinematic}),
+                    TriggerCase{"KinematicTriggerThroughStaticWall", BodyType::Static, false,
+                                BodyType::Kinematic}),
     [](const testing::TestParamInfo<TriggerCase>& i) { return std::string(i.param.name); });
 
 // A dynamic body may carry a trigger beside its solid collider (a sensor around a ball): the sensor
@@ -282,8 +286,11 @@ TEST_P(NoTunnelling, BallStaysInsideFor10000Steps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Enclosures, NoTunnelling,
-                         testing::Values(TunnelCase{"ThinSlabs3D", false}, TunnelCase{"CubeWallsAndMovingRow", true}),
-                         [](const testing::TestParamInfo<TunnelCase>& i) { return std::string(i.param.name); });
+                         testing::Values(TunnelCase{"ThinSlabs3D", false},
+                                         TunnelCase{"CubeWallsAndMovingRow", true}),
+                         [](const testing::TestParamInfo<TunnelCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // Restitution 1 without friction keeps a ball's speed over hundreds of bounces at any angle, from
 // slow balls that sink into walls between steps (discrete contacts) to fast ones stopped by CCD.
@@ -460,7 +467,7 @@ TEST(PhysicsWorld, CompoundBodyReportsWhichColliderWasHit) {
 
 TEST(PhysicsWorld, QueriesFindTheFirstSurface) {
     Scene s;
-    s.Box(BodyType::Static, {0.0f, 0.0f, 5.0f}, {2.0f, 2.0f, 1.0f}, 1);  // face at z = 4.5
+    s.Box(BodyType::Static, {0.0f, 0.0f, 5.0f}, {2.0f, 2.0f, 1.0f}, 1); // face at z = 4.5
     s.Box(BodyType::Static, {0.0f, 0.0f, 8.0f}, {2.0f, 2.0f, 1.0f}, 2);
     s.Box(BodyType::Static, {0.0f, 0.0f, 2.0f}, {2.0f, 2.0f, 1.0f}, 3, PhysicsMaterial{}, true); // trigger
     const glm::vec3 o(0.2f, 0.1f, 0.0f), fwd(0.0f, 0.0f, 2.0f); // not normalised on purpose
@@ -476,7 +483,7 @@ TEST(PhysicsWorld, QueriesFindTheFirstSurface) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->UserValue, 3u);
 
-    EXPECT_FALSE(s.world.Raycast(o, fwd, 4.0f)); // too short
+    EXPECT_FALSE(s.world.Raycast(o, fwd, 4.0f));              // too short
     EXPECT_FALSE(s.world.Raycast(o, fwd, 100.0f, BallLayer)); // walls are not in that layer
 
     hit = s.world.SphereCast(o, 0.3f, fwd, 100.0f);
@@ -485,6 +492,17 @@ TEST(PhysicsWorld, QueriesFindTheFirstSurface) {
     EXPECT_NEAR(hit->Distance, 4.2f, 0.01f); // centre stops one radius short of the face
     EXPECT_NEAR(hit->Point.z, 4.5f, 0.01f);
     EXPECT_NEAR(hit->Normal.z, -1.0f, 1e-3f);
+
+    // Starting inside the first box: the ray sees the next one, the sphere reports the overlap.
+    const glm::vec3 inside(0.0f, 0.0f, 5.0f);
+    hit = s.world.Raycast(inside, fwd, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->UserValue, 2u);
+    EXPECT_NEAR(hit->Distance, 2.5f, 1e-3f);
+    hit = s.world.SphereCast(inside, 0.3f, fwd, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->UserValue, 1u);
+    EXPECT_EQ(hit->Distance, 0.0f);
 }
 
 // Layers: balls fly through each other but not through walls.
@@ -540,7 +558,8 @@ TEST(PhysicsWorld, LinearFactorKeepsABallOnItsPlane) {
     BodyHandle ball = world.CreateBody(d);
     world.AddCollider(ball, ColliderDesc::Sphere(0.25f));
     world.SetLinearVelocity(ball, {3.0f, -2.0f, 1.0f});
-    for (int i = 0; i < 60; ++i) world.Step(Dt);
+    for (int i = 0; i < 60; ++i)
+        world.Step(Dt);
     EXPECT_FLOAT_EQ(world.GetPosition(ball).y, 0.5f);
     EXPECT_NEAR(world.GetPosition(ball).x, 3.0f, 1e-3f);
 }
@@ -560,31 +579,42 @@ TEST(PhysicsWorld, BadValuesAreReportedAndReplaced) {
              d.Mass = -2.0f;
              w.AddCollider(w.CreateBody(d), ColliderDesc::Sphere(0.5f));
          }},
-        {"AddCollider: sphere radius is nan", [&](PhysicsWorld& w, BodyHandle b) { w.AddCollider(b, ColliderDesc::Sphere(nan)); }},
+        {"AddCollider: sphere radius is nan",
+         [&](PhysicsWorld& w, BodyHandle b) { w.AddCollider(b, ColliderDesc::Sphere(nan)); }},
         {"AddCollider: box size y is negative",
-         [](PhysicsWorld& w, BodyHandle b) { w.AddCollider(b, ColliderDesc::Box({1.0f, -2.0f, 1.0f})); }},
+         [](PhysicsWorld& w, BodyHandle b) {
+             w.AddCollider(b, ColliderDesc::Box({1.0f, -2.0f, 1.0f}));
+         }},
         {"AddCollider: bounciness is 3",
          [](PhysicsWorld& w, BodyHandle b) {
              ColliderDesc c = ColliderDesc::Sphere(0.5f);
              c.Material.Bounciness = 3.0f;
              w.AddCollider(b, c);
          }},
-        {"SetLinearVelocity: (nan", [&](PhysicsWorld& w, BodyHandle b) { w.SetLinearVelocity(b, {nan, 0.0f, 0.0f}); }},
-        {"SetPose: position (inf", [](PhysicsWorld& w, BodyHandle b) {
+        {"SetLinearVelocity: (nan",
+         [&](PhysicsWorld& w, BodyHandle b) {
+             w.SetLinearVelocity(b, {nan, 0.0f, 0.0f});
+         }},
+        {"SetPose: position (inf",
+         [](PhysicsWorld& w, BodyHandle b) {
              w.SetPose(b, {INFINITY, 0.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
          }},
         {"SetPose: rotation (0, 0, 0, 0) is not a usable quaternion",
-         [](PhysicsWorld& w, BodyHandle b) { w.SetPose(b, glm::vec3(1.0f), glm::quat(0.0f, 0.0f, 0.0f, 0.0f)); }},
+         [](PhysicsWorld& w, BodyHandle b) {
+             w.SetPose(b, glm::vec3(1.0f), glm::quat(0.0f, 0.0f, 0.0f, 0.0f));
+         }},
         {"Step: time step 0 is not a positive number", [](PhysicsWorld& w, BodyHandle) { w.Step(0.0f); }},
         {"Step: time step nan", [&](PhysicsWorld& w, BodyHandle) { w.Step(nan); }},
-        {"Raycast: origin", [](PhysicsWorld& w, BodyHandle) { w.Raycast(glm::vec3(0.0f), glm::vec3(0.0f), 10.0f); }},
+        {"Raycast: origin",
+         [](PhysicsWorld& w, BodyHandle) { w.Raycast(glm::vec3(0.0f), glm::vec3(0.0f), 10.0f); }},
         {"SetLinearVelocity: body 1 is static",
          [](PhysicsWorld& w, BodyHandle) {
              BodyDesc d;
              d.Type = BodyType::Static;
              w.SetLinearVelocity(w.CreateBody(d), glm::vec3(1.0f));
          }},
-        {"AddCollider: body handle (0, 0) is null", [](PhysicsWorld& w, BodyHandle) {
+        {"AddCollider: body handle (0, 0) is null",
+         [](PhysicsWorld& w, BodyHandle) {
              EXPECT_TRUE(w.AddCollider(BodyHandle{}, ColliderDesc::Sphere(1.0f)).IsNull());
          }},
     };
@@ -596,7 +626,8 @@ TEST(PhysicsWorld, BadValuesAreReportedAndReplaced) {
         c.call(world, body);
         EXPECT_EQ(log.Count(c.expectedLog), 1) << c.expectedLog;
         const float before = world.GetPosition(body).y;
-        for (int i = 0; i < 10; ++i) world.Step(Dt);
+        for (int i = 0; i < 10; ++i)
+            world.Step(Dt);
         glm::vec3 p = world.GetPosition(body);
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.expectedLog;
         EXPECT_LT(p.y, before - 0.1f) << c.expectedLog; // still falling under gravity
