@@ -793,7 +793,8 @@ void PhysicsWorld::Impl::CollectEvents() {
                 cp.Separation = pt.getDistance();
             }
         }
-        if (triggerPair) m->clearManifold();
+        // When both sides sleep Bullet skips the pair next step, so its points must stay.
+        if (triggerPair && (o0->isActive() || o1->isActive())) m->clearManifold();
     }
     std::sort(scratch.begin(), scratch.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
     // A pair split over two manifolds would appear twice; keep the first.

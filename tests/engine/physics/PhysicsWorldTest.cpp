@@ -633,3 +633,31 @@ TEST(PhysicsWorld, BadValuesAreReportedAndReplaced) {
         EXPECT_LT(p.y, before - 0.1f) << c.expectedLog; // still falling under gravity
     }
 }
+
+// A body that comes to rest inside a trigger falls asleep there; it is still inside.
+TEST(PhysicsWorld, SleepingBodyStaysInsideItsTrigger) {
+    PhysicsWorld world;
+    BodyDesc fixed;
+    fixed.Type = BodyType::Static;
+    BodyHandle floor = world.CreateBody(fixed);
+    world.AddCollider(floor, ColliderDesc::Box({10.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}));
+    BodyHandle zone = world.CreateBody(fixed);
+    ColliderDesc zoneBox = ColliderDesc::Box({4.0f, 4.0f, 4.0f});
+    zoneBox.IsTrigger = true;
+    world.AddCollider(zone, zoneBox);
+    BodyDesc boxDesc;
+    boxDesc.Position = {0.0f, 0.6f, 0.0f};
+    BodyHandle box = world.CreateBody(boxDesc);
+    world.AddCollider(box, ColliderDesc::Box(glm::vec3(1.0f)));
+    int enters = 0, exits = 0;
+    for (int i = 0; i < 600; ++i) {
+        world.Step(Dt);
+        for (const ContactEvent& e : world.Events()) {
+            enters += e.Type == ContactEventType::TriggerEnter;
+            exits += e.Type == ContactEventType::TriggerExit;
+        }
+    }
+    EXPECT_TRUE(world.IsSleeping(box));
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 0);
+}
