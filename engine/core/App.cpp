@@ -148,9 +148,13 @@ void App::PollEvents() {
             SDL_GL_GetDrawableSize(window, &width, &height);
             Input::SetScreenSize(width, height);
         }
-        int windowW = 0, windowH = 0;
-        SDL_GetWindowSize(window, &windowW, &windowH);
-        Input::HandleSdlEvent(e, windowH);
+        bool captured = false;
+        for (auto it = systems.rbegin(); it != systems.rend() && !captured; ++it) captured = (*it)->CaptureEvent(e);
+        if (!captured) {
+            int windowW = 0, windowH = 0;
+            SDL_GetWindowSize(window, &windowW, &windowH);
+            Input::HandleSdlEvent(e, windowH);
+        }
         for (auto& s : systems) s->HandleEvent(e);
     }
 }

@@ -55,6 +55,8 @@ public:
     virtual int Order() const { return 0; }
     /// Called once after the window (if any) exists; false disables the system.
     virtual bool Start(App&) { return true; }
+    /// Sees each window event first; returning true keeps it from the game's input.
+    virtual bool CaptureEvent(const SDL_Event&) { return false; }
     virtual void HandleEvent(const SDL_Event&) {}
     virtual void FixedStep(float) {}
     virtual void LateUpdate() {}

@@ -1,0 +1,52 @@
+#pragma once
+// The debug overlay: Dear ImGui on the game window, present only in debug mode
+// (and never in headless runs). It shows a console with the recent log lines
+// and every panel that code registers (the game's debug menu adds its own).
+// F1 or the back-quote key shows and hides it; while it wants the mouse or the
+// keyboard, the game does not see those events.
+#include "engine/core/App.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class DebugOverlay final : public AppSystem {
+public:
+    const char* Name() const override { return "DebugOverlay"; }
+    int Order() const override { return 1000; }
+    bool Start(App& app) override;
+    bool CaptureEvent(const SDL_Event& e) override;
+    void Render() override;
+    void Shutdown() override;
+
+    /// The running overlay, or nullptr (not in debug mode).
+    static DebugOverlay* Current();
+
+    /// Adds a window drawn each frame with ImGui calls; returns an id for RemovePanel.
+    int AddPanel(std::string title, std::function<void()> draw);
+    void RemovePanel(int id);
+    void SetVisible(bool v) { visible = v; }
+    bool IsVisible() const { return visible; }
+    /// The console's lines (newest last).
+    const std::deque<std::string>& ConsoleLines() const { return lines; }
+
+private:
+    struct Panel {
+        int id;
+        std::string title;
+        std::function<void()> draw;
+    };
+    void DrawConsole();
+    std::vector<Panel> panels;
+    std::deque<std::string> lines;
+    int listener = 0;
+    int nextPanel = 1;
+    bool visible = true;
+    bool started = false;
+    App* app = nullptr;
+};
+
+} // namespace Engine
