@@ -1,9 +1,10 @@
 #pragma once
 // Position, rotation and scale of a GameObject, and the hierarchy.
 //
-// Right-handed, Y up, X right; Forward() is the local -Z axis (the camera looks
-// along it). Euler angles are in degrees and applied yaw (Y), then pitch (X),
-// then roll (Z): q = Y * X * Z. World matrices are cached and recomputed when
+// Axes as the renderer draws them: X right, Y up, Z forward (a camera with no
+// rotation looks along +Z). Euler angles are in degrees and applied roll (Z),
+// pitch (X), then yaw (Y): q = Y * X * Z; a positive yaw turns to the right and
+// a positive pitch looks down. World matrices are cached and recomputed when
 // the object or a parent moves. Sibling order is the order of `children`.
 #include "engine/scene/Component.h"
 

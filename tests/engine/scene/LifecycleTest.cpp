@@ -157,10 +157,12 @@ TEST_F(Lifecycle, EulerAnglesRoundTrip) {
         glm::quat back = Transform::EulerToQuat(Transform::QuatToEuler(q));
         EXPECT_NEAR(std::fabs(glm::dot(q, back)), 1.0f, 1e-4) << e.x << " " << e.y << " " << e.z;
     }
-    // Yaw of 90 degrees turns forward (-Z) to -X.
+    // A yaw of 90 degrees turns forward (+Z) to the right (+X); a pitch of 90 looks down.
     GameObject* o = GameObject::Create("o");
     o->GetTransform().SetLocalEulerAngles({0, 90, 0});
-    EXPECT_NEAR(o->GetTransform().Forward().x, -1, 1e-5);
+    EXPECT_NEAR(o->GetTransform().Forward().x, 1, 1e-5);
+    o->GetTransform().SetLocalEulerAngles({90, 0, 0});
+    EXPECT_NEAR(o->GetTransform().Forward().y, -1, 1e-5);
 }
 
 TEST_F(Lifecycle, IdleComponentsLeaveTheUpdateList) {
