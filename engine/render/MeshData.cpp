@@ -34,7 +34,7 @@ MeshData MeshData::FromArrays(std::vector<glm::vec3> positions, std::vector<uint
         for (size_t t = 0; t + 2 < m.Indices.size(); t += 3) {
             uint32_t a = m.Indices[t], b = m.Indices[t + 1], c = m.Indices[t + 2];
             if (a >= m.Positions.size() || b >= m.Positions.size() || c >= m.Positions.size()) continue;
-            // Clockwise from outside: the outward normal is minus the cross product.
+            // Our winding makes the outward normal minus the cross product (see MeshData.h).
             glm::vec3 n = -glm::cross(m.Positions[b] - m.Positions[a], m.Positions[c] - m.Positions[a]);
             m.Normals[a] += n;
             m.Normals[b] += n;

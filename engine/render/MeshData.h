@@ -2,8 +2,9 @@
 // CPU-side meshes and the procedural shapes of the game (box, sphere, cylinder, plane, cannon parts).
 // Pure data, no GL: a Mesh (Mesh.h) is uploaded from a MeshData.
 //
-// Winding: seen from outside a face, its triangles run clockwise in the game's world axes (the
-// left-handed view of Camera.h), i.e. for a triangle (a, b, c) with outward normal n,
+// Winding: seen on screen from outside a face, its triangles run counter-clockwise (GL's front faces).
+// The game's axes are left-handed on screen (+x right, +y up, +z into the screen), so for a triangle
+// (a, b, c) with outward normal n the ordinary cross product points inwards:
 // dot(cross(b - a, c - a), n) < 0. The generators below all follow it; arrays passed to
 // MeshData::FromArrays should too (or call FixWinding).
 // UVs: (0, 0) is the bottom left of a texture (image row 0 is the bottom, see Image.h).
@@ -31,7 +32,7 @@ struct MeshData {
                                std::vector<glm::vec3> normals = {}, std::vector<glm::vec2> uvs = {});
     /// Appends another mesh transformed by `transform` (normals by its inverse transpose).
     void Append(const MeshData& other, const glm::mat4& transform = glm::mat4(1.0f));
-    /// Reorders each triangle so that it runs clockwise around its vertices' normals (see above).
+    /// Reorders each triangle so that it faces the way its vertices' normals point (see above).
     void FixWinding();
     /// Per-vertex normals averaged over every vertex at the same position: hard edges get one shared
     /// direction, which the outline pass pushes the silhouette along without cracks at corners.

@@ -99,6 +99,12 @@ glm::ivec4 AtlasTexture::DirtyRect() const {
     return {dirtyMin.x, dirtyMin.y, dirtyMax.x - dirtyMin.x, dirtyMax.y - dirtyMin.y};
 }
 
+glm::ivec4 AtlasTexture::TakeDirtyRect() {
+    glm::ivec4 r = DirtyRect();
+    dirtyMin = dirtyMax = glm::ivec2(0);
+    return r;
+}
+
 void AtlasTexture::Write(int x, int y, const Image& source) {
     for (int row = 0; row < source.Height; ++row) {
         int ty = y + row;
@@ -137,11 +143,10 @@ std::shared_ptr<Texture> AtlasTexture::Upload() {
         return texture;
     }
     if (!IsDirty()) return texture;
-    glm::ivec4 r = DirtyRect();
+    glm::ivec4 r = TakeDirtyRect();
     texture->Update(r.x, r.y, r.z, r.w, &pixels.Pixels[(static_cast<size_t>(r.y) * pixels.Width + r.x) * 4],
                     pixels.Width);
     lastUploadBytes = static_cast<size_t>(r.z) * r.w * 4;
-    dirtyMin = dirtyMax = glm::ivec2(0);
     return texture;
 }
 

@@ -64,6 +64,8 @@ public:
     bool IsDirty() const { return dirtyMax.x > dirtyMin.x && dirtyMax.y > dirtyMin.y; }
     /// The rectangle the next upload sends, as (x, y, width, height).
     glm::ivec4 DirtyRect() const;
+    /// Returns the dirty rectangle (x, y, width, height) and clears it; Upload calls it.
+    glm::ivec4 TakeDirtyRect();
     /// Uploads what changed (creating the GPU texture on first use) and returns the texture. Needs GL.
     std::shared_ptr<Texture> Upload();
     /// Bytes sent by the last Upload (0 when nothing was dirty).
