@@ -182,7 +182,7 @@ MeshData BeveledBox(const glm::vec3& size, float bevel) {
     if (r <= 1e-5f) return Box(size);
     glm::vec3 inner = half - glm::vec3(r);
     MeshData m;
-    constexpr int steps = 3;
+    constexpr int steps = 2; // 300 triangles a box: round enough to catch highlights, cheap to instance
     for (auto& f : BoxFaces) {
         glm::vec3 right = glm::cross(f.Normal, f.Up);
         auto coords = [&](float h, float a) {

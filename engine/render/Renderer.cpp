@@ -578,6 +578,8 @@ void Renderer::BeginFrame(const Camera& camera, glm::ivec2 targetSize) {
     m.ParticleViews.clear();
 }
 
+void Renderer::DiscardFrame() { impl->InFrame = false; }
+
 void Renderer::Submit(const DrawItem& item) {
     Impl& m = *impl;
     if (!m.InFrame || !item.Mesh) return;

@@ -198,6 +198,8 @@ public:
     void SubmitGlyphs(const GlyphRun& run);
     /// Draws everything submitted, runs the overlay passes, and leaves the output image ready.
     void EndFrame();
+    /// Drops what was submitted this frame without drawing (the output keeps the previous frame).
+    void DiscardFrame();
     /// Copies the output image to the window's framebuffer (then call GraphicsDevice::Present).
     void Present();
     /// Reads the output image of the last frame.

@@ -28,6 +28,7 @@ struct GlContext {
     explicit GlContext(GraphicsApi api, glm::ivec2 size = {540, 960}) {
         // Tests run without a display: ask SDL for its EGL offscreen driver unless told otherwise.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LP_NUM_THREADS", "4", 0); // keep the software rasteriser off the other cores
         DeviceSettings ds;
         ds.Width = size.x;
         ds.Height = size.y;
@@ -207,6 +208,64 @@ TEST_P(OffscreenRender, OverlayPassDrawsOverThePictureAndLabelsShow) {
     EXPECT_GT(centre.r, 0.2f);
     EXPECT_GT(centre.r, centre.b + 0.08f);
     r.RemoveOverlay(id);
+}
+
+TEST_P(OffscreenRender, PictureCubesShowTheirCellOfTheTextureByOffset) {
+    GlContext gl(GetParam(), {320, 320});
+    if (!gl.Ok()) GTEST_SKIP() << "no GL context here";
+    Renderer& r = *gl.Render;
+    MaterialLibrary lib(AssetsRoot());
+    auto mat = lib.Load("Materials/PictureCube");
+    ASSERT_TRUE(mat);
+    auto picture = Image::Load(AssetsRoot() / "Pictures" / "Sample.png");
+    ASSERT_TRUE(picture);
+    const int n = picture->Width;
+    auto cube = Mesh::Create(Shapes::Box(glm::vec3(0.95f)), "cube");
+
+    // Looking straight down with +z up the screen; each cube takes one cell of the picture.
+    Camera cam;
+    cam.Viewport = {0, 0, 320, 320};
+    cam.Projection = ProjectionType::Orthographic;
+    cam.OrthographicSize = n * 0.5f + 0.5f;
+    cam.Position = {0, 20, 0};
+    cam.LookAt({0, 0, 0}, {0, 0, 1});
+    r.Env().Vignette = 0.0f;
+    r.Bloom().Enabled = false;
+    std::vector<PropertyBlock> blocks;
+    std::vector<glm::ivec2> cells;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (picture->At(x, y).a > 128) cells.push_back({x, y});
+    blocks.resize(cells.size());
+    r.BeginFrame(cam, {320, 320});
+    for (size_t i = 0; i < cells.size(); ++i) {
+        blocks[i].SetTextureScale("_MainTex", glm::vec2(1.0f / n));
+        blocks[i].SetTextureOffset("_MainTex", glm::vec2(cells[i]) / static_cast<float>(n));
+        glm::vec3 p(cells[i].x - n * 0.5f + 0.5f, 0.0f, cells[i].y - n * 0.5f + 0.5f);
+        r.Submit({cube.get(), mat.get(), At(p), &blocks[i]});
+    }
+    r.EndFrame();
+    EXPECT_EQ(r.Stats().Batches, 1);
+    Image img = r.CaptureFrame();
+    img.SavePng(OutputFile(GetParam() == GraphicsApi::OpenGL33 ? "render_picture_gl33.png" : "render_picture_gles30.png"));
+    int checked = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        glm::vec3 p(cells[i].x - n * 0.5f + 0.5f, 0.475f, cells[i].y - n * 0.5f + 0.5f);
+        glm::vec3 shown = Around(img, cam.WorldToScreenPoint(p), 1);
+        glm::vec3 want = glm::vec3(picture->AtFloat(cells[i].x, cells[i].y));
+        // Lighting changes brightness, not which channel leads.
+        if (want.r > want.g + 0.3f) {
+            EXPECT_GT(shown.r, shown.g + 0.2f) << cells[i].x << "," << cells[i].y;
+            ++checked;
+        } else if (want.g > 0.8f) {
+            EXPECT_GT(shown.g, 0.6f) << cells[i].x << "," << cells[i].y;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 50);
+    // A transparent cell of the picture has no cube: the background shows there.
+    glm::vec3 empty = Around(img, cam.WorldToScreenPoint({-n * 0.5f + 0.5f, 0, n * 0.5f - 0.5f}), 1);
+    EXPECT_LT(empty.r + empty.g + empty.b, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, OffscreenRender, testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),

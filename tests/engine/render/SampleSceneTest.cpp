@@ -80,7 +80,7 @@ struct SampleScene {
 
         // Aim line from the muzzle along the cannon's yaw, and the danger line across the field.
         glm::quat yaw = glm::angleAxis(glm::radians(CannonYaw), glm::vec3(0, 1, 0));
-        glm::vec3 muzzle = CannonPosition + Cannon.BarrelPivot + yaw * Cannon.Muzzle;
+        glm::vec3 muzzle = CannonPosition + (Cannon.BarrelPivot + yaw * Cannon.Muzzle) * 1.35f;
         glm::vec3 dir = yaw * glm::vec3(0, 0, 1);
         for (int i = 0; i < 4; ++i) AimPoints.push_back(muzzle + dir * (0.3f + i * 1.9f));
         DangerPoints = {{-4.2f, 0.02f, 2.4f}, {4.2f, 0.02f, 2.4f}};
@@ -124,7 +124,7 @@ struct SampleScene {
             run.Model = label;
             r.SubmitGlyphs(run);
         }
-        glm::mat4 cannon = glm::translate(glm::mat4(1.0f), CannonPosition);
+        glm::mat4 cannon = glm::scale(glm::translate(glm::mat4(1.0f), CannonPosition), glm::vec3(1.35f));
         r.Submit({Base.get(), BaseMat.get(), cannon});
         glm::mat4 barrel = glm::translate(cannon, Cannon.BarrelPivot) *
                            glm::mat4_cast(glm::angleAxis(glm::radians(CannonYaw), glm::vec3(0, 1, 0)));
@@ -167,6 +167,7 @@ Camera PortraitCamera(glm::ivec2 size) {
 
 TEST(SampleScene, RendersTheBattleFieldOffscreen) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LP_NUM_THREADS", "4", 0); // keep the software rasteriser off the other cores
     glm::ivec2 size(540, 960);
     DeviceSettings ds;
     ds.Width = size.x;
