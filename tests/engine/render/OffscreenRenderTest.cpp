@@ -268,7 +268,46 @@ TEST_P(OffscreenRender, PictureCubesShowTheirCellOfTheTextureByOffset) {
     EXPECT_LT(empty.r + empty.g + empty.b, 0.5f);
 }
 
+TEST_P(OffscreenRender, OutputFollowsTheRequestedShapeAndPresentsToTheWindow) {
+    GlContext gl(GetParam(), {300, 200});
+    if (!gl.Ok()) GTEST_SKIP() << "no GL context here";
+    Renderer& r = *gl.Render;
+    Camera cam;
+    for (glm::ivec2 size : {glm::ivec2(300, 200), glm::ivec2(180, 320), glm::ivec2(1, 1)}) {
+        cam.Viewport = {0, 0, size.x, size.y};
+        r.BeginFrame(cam, size);
+        r.EndFrame();
+        Image img = r.CaptureFrame();
+        EXPECT_EQ(img.Width, size.x);
+        EXPECT_EQ(img.Height, size.y);
+    }
+    // The last frame, stretched to the window, is what the window shows.
+    cam.Viewport = {0, 0, 300, 200};
+    r.Env().BackgroundTop = r.Env().BackgroundBottom = glm::vec3(0.0f, 0.6f, 0.0f);
+    r.Env().Vignette = 0.0f;
+    r.BeginFrame(cam, {150, 100});
+    r.EndFrame();
+    r.Present();
+    Image shown = gl.Device->ReadBackbuffer();
+    ASSERT_EQ(shown.Width, gl.Device->DrawableSize().x);
+    EXPECT_TRUE(Leads(Mean(shown, 100, 60, 200, 140), 1, 0.3f));
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, OffscreenRender, testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
                          [](const auto& info) { return info.param == GraphicsApi::OpenGL33 ? "GL33" : "GLES30"; });
 
 } // namespace
+
+TEST(GraphicsDevice, WithoutGlThereIsNoDeviceAndNothingBreaks) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1); // SDL's dummy video has no GL
+    Engine::Log::Capture log;
+    auto device = GraphicsDevice::Create({});
+    EXPECT_EQ(device, nullptr);
+    EXPECT_TRUE(log.Contains("graphics:"));
+    if (before)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
