@@ -206,4 +206,64 @@ TEST(SampleScene, RendersTheBattleFieldOffscreen) {
     EXPECT_LE(renderer->Stats().DrawCalls, 40);
 }
 
+TEST(SampleScene, EveryEffectShowsAtItsMoment) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "4", 0);
+    glm::ivec2 size(540, 960);
+    DeviceSettings ds;
+    ds.Width = size.x;
+    ds.Height = size.y;
+    ds.Hidden = true;
+    ds.VSync = false;
+    auto device = GraphicsDevice::Create(ds);
+    if (!device) GTEST_SKIP() << "no GL context here";
+    std::filesystem::path assets = std::filesystem::path(ORVANE_SOURCE_DIR) / "assets";
+    auto renderer = Renderer::Create(*device, {assets});
+    ASSERT_TRUE(renderer);
+    EffectLibrary lib(assets);
+    struct Shot {
+        const char* Name;
+        glm::vec3 Position;
+        float Age;
+        glm::vec4 Tint;
+    };
+    const Shot shots[] = {{"VFX/CubeDestroy", {-2.4f, 4.0f, 0}, 0.12f, {0.25f, 0.88f, 0.48f, 1}},
+                          {"VFX/Explosion", {2.4f, 4.0f, 0}, 0.1f, {1, 1, 1, 1}},
+                          {"VFX/Hit", {-2.4f, 0.5f, 0}, 0.06f, {1, 1, 1, 1}},
+                          {"VFX/Merge", {2.4f, 0.5f, 0}, 0.22f, {1, 1, 1, 1}},
+                          {"VFX/Confetti", {0.0f, -6.5f, 0}, 0.7f, {1, 1, 1, 1}}};
+    std::vector<std::unique_ptr<ParticleWorld>> worlds;
+    for (const Shot& s : shots) {
+        auto w = std::make_unique<ParticleWorld>(&lib, 11);
+        ParticleWorld::SpawnParams p;
+        p.Position = s.Position;
+        p.Tint = s.Tint;
+        ASSERT_TRUE(w->Spawn(s.Name, p).Valid()) << s.Name;
+        for (float t = 0; t < s.Age; t += 1.0f / 60.0f) w->Update(1.0f / 60.0f);
+        worlds.push_back(std::move(w));
+    }
+    Camera cam;
+    cam.Viewport = {0, 0, size.x, size.y};
+    cam.Position = {0, 0, -14};
+    renderer->BeginFrame(cam, size);
+    for (auto& w : worlds) renderer->SubmitParticles(*w);
+    renderer->EndFrame();
+    // Every live particle of the five effects is drawn, all in one instanced draw.
+    size_t live = 0;
+    for (auto& w : worlds) live += w->LiveParticles();
+    EXPECT_EQ(static_cast<size_t>(renderer->Stats().Particles), live);
+    Image img = renderer->CaptureFrame();
+    EXPECT_TRUE(img.SavePng(std::filesystem::current_path() / "render_vfx.png"));
+    glm::vec3 background = Mean(img, glm::vec3(270, 700, 0), 4);
+    for (const Shot& s : shots) {
+        // Confetti has flown up by now; the others are still around where they started.
+        bool confetti = std::string_view(s.Name) == "VFX/Confetti";
+        glm::vec3 c = Mean(img, cam.WorldToScreenPoint(s.Position + glm::vec3(0, confetti ? 1.0f : 0.0f, 0)), confetti ? 60 : 25);
+        EXPECT_GT(c.r + c.g + c.b, background.r + background.g + background.b + 0.15f) << s.Name;
+    }
+    // The green debris keeps the tint of the cube it came from.
+    glm::vec3 debris = Mean(img, cam.WorldToScreenPoint(shots[0].Position), 40);
+    EXPECT_GT(debris.g, debris.b);
+}
+
 } // namespace
