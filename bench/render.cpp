@@ -47,7 +47,7 @@ struct Bench {
         Cube = Mesh::Create(Shapes::BeveledBox(glm::vec3(0.9f), 0.09f), "cube");
         Floor = Mesh::Create(Shapes::Plane({30, 60}), "floor");
         CubeMat.Properties.SetFloat("_Smoothness", 0.75f);
-        const glm::vec4 palette[6] = {{1, 0.3f, 0.43f, 1}, {1, 0.58f, 0.18f, 1}, {1, 0.85f, 0.22f, 1},
+        const glm::vec4 palette[6] = {{1, 0.3f, 0.43f, 1},      {1, 0.58f, 0.18f, 1}, {1, 0.85f, 0.22f, 1},
                                       {0.25f, 0.88f, 0.48f, 1}, {0.22f, 0.78f, 1, 1}, {0.62f, 0.42f, 1, 1}};
         // 25 columns x 40 rows.
         for (int i = 0; i < 1000; ++i) {
@@ -70,7 +70,14 @@ struct Bench {
 
     void Submit(bool labels) {
         Render->BeginFrame(Cam, Size);
-        Render->Submit({Floor.get(), &FloorMat, glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 20)), nullptr, {}, 0, false, false});
+        Render->Submit({Floor.get(),
+                        &FloorMat,
+                        glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 20)),
+                        nullptr,
+                        {},
+                        0,
+                        false,
+                        false});
         for (size_t i = 0; i < Models.size(); ++i) {
             DrawItem item{Cube.get(), &CubeMat, Models[i], &Blocks[i]};
             item.Outline.Enabled = i % 100 == 0;

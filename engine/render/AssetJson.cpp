@@ -52,7 +52,8 @@ float JsonFields::Float(const json& obj, const std::string& path, const char* ke
     return v;
 }
 
-int JsonFields::Int(const json& obj, const std::string& path, const char* key, int fallback, int min, int max) {
+int JsonFields::Int(const json& obj, const std::string& path, const char* key, int fallback, int min,
+                    int max) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     std::string p = path + "/" + key;
@@ -114,7 +115,8 @@ bool JsonFields::ToColor(const json& v, glm::vec4& out) {
     return false;
 }
 
-glm::vec4 JsonFields::Color(const json& obj, const std::string& path, const char* key, const glm::vec4& fallback) {
+glm::vec4 JsonFields::Color(const json& obj, const std::string& path, const char* key,
+                            const glm::vec4& fallback) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     glm::vec4 c;
@@ -126,8 +128,7 @@ glm::vec4 JsonFields::Color(const json& obj, const std::string& path, const char
 }
 
 namespace {
-template <int N>
-bool ToVec(const json& v, glm::vec<N, float>& out) {
+template <int N> bool ToVec(const json& v, glm::vec<N, float>& out) {
     if (!v.is_array() || v.size() != N) return false;
     for (int i = 0; i < N; ++i) {
         if (!v[i].is_number()) return false;
@@ -137,7 +138,8 @@ bool ToVec(const json& v, glm::vec<N, float>& out) {
 }
 } // namespace
 
-glm::vec2 JsonFields::Vec2(const json& obj, const std::string& path, const char* key, const glm::vec2& fallback) {
+glm::vec2 JsonFields::Vec2(const json& obj, const std::string& path, const char* key,
+                           const glm::vec2& fallback) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     glm::vec2 v;
@@ -148,7 +150,8 @@ glm::vec2 JsonFields::Vec2(const json& obj, const std::string& path, const char*
     return v;
 }
 
-glm::vec3 JsonFields::Vec3(const json& obj, const std::string& path, const char* key, const glm::vec3& fallback) {
+glm::vec3 JsonFields::Vec3(const json& obj, const std::string& path, const char* key,
+                           const glm::vec3& fallback) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     glm::vec3 v;
@@ -159,8 +162,8 @@ glm::vec3 JsonFields::Vec3(const json& obj, const std::string& path, const char*
     return v;
 }
 
-glm::vec2 JsonFields::Range(const json& obj, const std::string& path, const char* key, const glm::vec2& fallback,
-                            float lo, float hi) {
+glm::vec2 JsonFields::Range(const json& obj, const std::string& path, const char* key,
+                            const glm::vec2& fallback, float lo, float hi) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     glm::vec2 v;
@@ -191,7 +194,8 @@ int JsonFields::Enum(const json& obj, const std::string& path, const char* key,
             if (names[i] == s) return static_cast<int>(i);
     }
     std::string allowed;
-    for (auto n : names) allowed += (allowed.empty() ? "" : ", ") + std::string(n);
+    for (auto n : names)
+        allowed += (allowed.empty() ? "" : ", ") + std::string(n);
     Problem(path + "/" + key, fmt::format("expected one of {}, using {}", allowed, names[fallback]));
     return fallback;
 }

@@ -25,17 +25,21 @@ public:
 
     float Float(const nlohmann::json& obj, const std::string& path, const char* key, float fallback,
                 float min = -1e30f, float max = 1e30f);
-    int Int(const nlohmann::json& obj, const std::string& path, const char* key, int fallback, int min, int max);
+    int Int(const nlohmann::json& obj, const std::string& path, const char* key, int fallback, int min,
+            int max);
     bool Bool(const nlohmann::json& obj, const std::string& path, const char* key, bool fallback);
     std::string String(const nlohmann::json& obj, const std::string& path, const char* key,
                        const std::string& fallback);
     /// An array of 3 or 4 numbers (alpha 1 when 3), or a "#rrggbb" / "#rrggbbaa" string.
-    glm::vec4 Color(const nlohmann::json& obj, const std::string& path, const char* key, const glm::vec4& fallback);
-    glm::vec2 Vec2(const nlohmann::json& obj, const std::string& path, const char* key, const glm::vec2& fallback);
-    glm::vec3 Vec3(const nlohmann::json& obj, const std::string& path, const char* key, const glm::vec3& fallback);
+    glm::vec4 Color(const nlohmann::json& obj, const std::string& path, const char* key,
+                    const glm::vec4& fallback);
+    glm::vec2 Vec2(const nlohmann::json& obj, const std::string& path, const char* key,
+                   const glm::vec2& fallback);
+    glm::vec3 Vec3(const nlohmann::json& obj, const std::string& path, const char* key,
+                   const glm::vec3& fallback);
     /// A number (min = max) or a two-number array [min, max].
-    glm::vec2 Range(const nlohmann::json& obj, const std::string& path, const char* key, const glm::vec2& fallback,
-                    float lo = -1e30f, float hi = 1e30f);
+    glm::vec2 Range(const nlohmann::json& obj, const std::string& path, const char* key,
+                    const glm::vec2& fallback, float lo = -1e30f, float hi = 1e30f);
     /// One of the names; logs the allowed names otherwise.
     int Enum(const nlohmann::json& obj, const std::string& path, const char* key,
              const std::vector<std::string_view>& names, int fallback);

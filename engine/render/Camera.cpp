@@ -41,9 +41,15 @@ void Camera::LookAt(const glm::vec3& target, const glm::vec3& up) {
     Rotation = glm::normalize(glm::quat_cast(basis));
 }
 
-glm::vec3 Camera::Forward() const { return Rotation * glm::vec3(0, 0, 1); }
-glm::vec3 Camera::Right() const { return Rotation * glm::vec3(1, 0, 0); }
-glm::vec3 Camera::Up() const { return Rotation * glm::vec3(0, 1, 0); }
+glm::vec3 Camera::Forward() const {
+    return Rotation * glm::vec3(0, 0, 1);
+}
+glm::vec3 Camera::Right() const {
+    return Rotation * glm::vec3(1, 0, 0);
+}
+glm::vec3 Camera::Up() const {
+    return Rotation * glm::vec3(0, 1, 0);
+}
 
 glm::mat4 Camera::ViewMatrix() const {
     glm::mat4 world = glm::translate(glm::mat4(1.0f), Position) * glm::mat4_cast(Rotation);

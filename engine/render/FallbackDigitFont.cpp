@@ -11,7 +11,8 @@ namespace {
 constexpr float GlyphHeight = 1.6f;
 constexpr int CellW = 56, CellH = 72;
 constexpr float PixelsPerUnit = 27.0f;
-constexpr float OriginX = (CellW - PixelsPerUnit) * 0.5f, OriginY = (CellH - GlyphHeight * PixelsPerUnit) * 0.5f;
+constexpr float OriginX = (CellW - PixelsPerUnit) * 0.5f,
+                OriginY = (CellH - GlyphHeight * PixelsPerUnit) * 0.5f;
 constexpr float StrokeRadius = 0.165f; // in glyph units
 constexpr float RimPixels = 3.0f;
 
@@ -33,31 +34,52 @@ Polyline Join(Polyline a, const Polyline& b) {
 
 std::vector<Polyline> Strokes(char ch) {
     switch (ch) {
-    case '0': return {Join(Join(Arc({0.5f, 1.1f}, 0.5f, 0, 180), Arc({0.5f, 0.5f}, 0.5f, 180, 360)), {{1.0f, 1.1f}})};
-    case '1': return {{{0.22f, 1.3f}, {0.6f, 1.6f}, {0.6f, 0.0f}}};
-    case '2': return {Join(Arc({0.5f, 1.12f}, 0.46f, 160, -35), {{0.02f, 0.0f}, {1.0f, 0.0f}})};
-    case '3': return {Join(Arc({0.5f, 1.2f}, 0.4f, 150, -90), Arc({0.5f, 0.42f}, 0.42f, 90, -155))};
-    case '4': return {{{0.78f, 0.0f}, {0.78f, 1.6f}, {0.0f, 0.45f}, {1.0f, 0.45f}}};
-    case '5': return {Join({{0.95f, 1.6f}, {0.12f, 1.6f}, {0.05f, 0.92f}}, Arc({0.5f, 0.52f}, 0.5f, 128, -155))};
-    case '6': return {Arc({0.5f, 0.5f}, 0.5f, 0, 360, 24), Arc({1.0f, 0.55f}, 0.98f, 180, 103)};
-    case '7': return {{{0.0f, 1.6f}, {1.0f, 1.6f}, {0.38f, 0.0f}}};
-    case '8': return {Arc({0.5f, 1.22f}, 0.38f, 0, 360, 24), Arc({0.5f, 0.45f}, 0.45f, 0, 360, 24)};
-    case '9': return {Arc({0.5f, 1.1f}, 0.5f, 0, 360, 24), Arc({0.0f, 1.05f}, 0.98f, 0, -77)};
-    case '.': return {{{0.5f, 0.0f}, {0.5f, 0.0f}}};
-    case '-': return {{{0.15f, 0.8f}, {0.85f, 0.8f}}};
-    case '+': return {{{0.5f, 0.42f}, {0.5f, 1.18f}}, {{0.12f, 0.8f}, {0.88f, 0.8f}}};
-    case 'K': return {{{0.05f, 0.0f}, {0.05f, 1.6f}}, {{0.95f, 1.6f}, {0.1f, 0.62f}}, {{0.38f, 0.92f}, {0.95f, 0.0f}}};
-    case 'M': return {{{0.0f, 0.0f}, {0.0f, 1.6f}, {0.5f, 0.7f}, {1.0f, 1.6f}, {1.0f, 0.0f}}};
+    case '0':
+        return {
+            Join(Join(Arc({0.5f, 1.1f}, 0.5f, 0, 180), Arc({0.5f, 0.5f}, 0.5f, 180, 360)), {{1.0f, 1.1f}})};
+    case '1':
+        return {{{0.22f, 1.3f}, {0.6f, 1.6f}, {0.6f, 0.0f}}};
+    case '2':
+        return {Join(Arc({0.5f, 1.12f}, 0.46f, 160, -35), {{0.02f, 0.0f}, {1.0f, 0.0f}})};
+    case '3':
+        return {Join(Arc({0.5f, 1.2f}, 0.4f, 150, -90), Arc({0.5f, 0.42f}, 0.42f, 90, -155))};
+    case '4':
+        return {{{0.78f, 0.0f}, {0.78f, 1.6f}, {0.0f, 0.45f}, {1.0f, 0.45f}}};
+    case '5':
+        return {Join({{0.95f, 1.6f}, {0.12f, 1.6f}, {0.05f, 0.92f}}, Arc({0.5f, 0.52f}, 0.5f, 128, -155))};
+    case '6':
+        return {Arc({0.5f, 0.5f}, 0.5f, 0, 360, 24), Arc({1.0f, 0.55f}, 0.98f, 180, 103)};
+    case '7':
+        return {{{0.0f, 1.6f}, {1.0f, 1.6f}, {0.38f, 0.0f}}};
+    case '8':
+        return {Arc({0.5f, 1.22f}, 0.38f, 0, 360, 24), Arc({0.5f, 0.45f}, 0.45f, 0, 360, 24)};
+    case '9':
+        return {Arc({0.5f, 1.1f}, 0.5f, 0, 360, 24), Arc({0.0f, 1.05f}, 0.98f, 0, -77)};
+    case '.':
+        return {{{0.5f, 0.0f}, {0.5f, 0.0f}}};
+    case '-':
+        return {{{0.15f, 0.8f}, {0.85f, 0.8f}}};
+    case '+':
+        return {{{0.5f, 0.42f}, {0.5f, 1.18f}}, {{0.12f, 0.8f}, {0.88f, 0.8f}}};
+    case 'K':
+        return {
+            {{0.05f, 0.0f}, {0.05f, 1.6f}}, {{0.95f, 1.6f}, {0.1f, 0.62f}}, {{0.38f, 0.92f}, {0.95f, 0.0f}}};
+    case 'M':
+        return {{{0.0f, 0.0f}, {0.0f, 1.6f}, {0.5f, 0.7f}, {1.0f, 1.6f}, {1.0f, 0.0f}}};
     case 'B':
-        return {Join(Join({{0.05f, 0.84f}, {0.05f, 1.6f}, {0.55f, 1.6f}}, Arc({0.55f, 1.22f}, 0.38f, 90, -90)),
-                     {{0.05f, 0.84f}}),
-                Join(Join({{0.05f, 0.84f}, {0.55f, 0.84f}}, Arc({0.55f, 0.42f}, 0.42f, 90, -90)),
-                     {{0.05f, 0.0f}, {0.05f, 0.84f}})};
-    default: return {};
+        return {
+            Join(Join({{0.05f, 0.84f}, {0.05f, 1.6f}, {0.55f, 1.6f}}, Arc({0.55f, 1.22f}, 0.38f, 90, -90)),
+                 {{0.05f, 0.84f}}),
+            Join(Join({{0.05f, 0.84f}, {0.55f, 0.84f}}, Arc({0.55f, 0.42f}, 0.42f, 90, -90)),
+                 {{0.05f, 0.0f}, {0.05f, 0.84f}})};
+    default:
+        return {};
     }
 }
 
-float Advance(char ch) { return ch == '.' ? 0.62f : ch == '1' ? 1.0f : 1.28f; }
+float Advance(char ch) {
+    return ch == '.' ? 0.62f : ch == '1' ? 1.0f : 1.28f;
+}
 
 float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     glm::vec2 ab = b - a;
@@ -77,7 +99,8 @@ FallbackDigitFont::FallbackDigitFont() : atlas(CellW * static_cast<int>(Characte
                 glm::vec2 p((x + 0.5f - OriginX) / PixelsPerUnit, (y + 0.5f - OriginY) / PixelsPerUnit);
                 float d = 1e9f;
                 for (auto& s : strokes)
-                    for (size_t i = 0; i + 1 < s.size(); ++i) d = std::min(d, SegmentDistance(p, s[i], s[i + 1]));
+                    for (size_t i = 0; i + 1 < s.size(); ++i)
+                        d = std::min(d, SegmentDistance(p, s[i], s[i + 1]));
                 float px = (d - StrokeRadius) * PixelsPerUnit; // signed distance to the stroke edge, pixels
                 float fill = glm::clamp(0.5f - px, 0.0f, 1.0f);
                 float rim = glm::clamp(0.5f - (px - RimPixels), 0.0f, 1.0f);
@@ -92,7 +115,8 @@ FallbackDigitFont::FallbackDigitFont() : atlas(CellW * static_cast<int>(Characte
     atlas.MarkDirty(0, 0, img.Width, img.Height);
 }
 
-std::vector<GlyphQuad> FallbackDigitFont::Layout(std::string_view text, float height, const glm::vec4& color) const {
+std::vector<GlyphQuad> FallbackDigitFont::Layout(std::string_view text, float height,
+                                                 const glm::vec4& color) const {
     std::vector<GlyphQuad> quads;
     float scale = height / GlyphHeight; // world units per glyph unit
     float cellW = CellW / PixelsPerUnit * scale, cellH = CellH / PixelsPerUnit * scale;

@@ -13,8 +13,12 @@ std::atomic<uint64_t> liveEpoch{0};
 std::atomic<uint64_t> nextEpoch{1};
 } // namespace
 
-uint64_t GraphicsDevice::ContextEpoch() { return liveEpoch.load(); }
-bool GraphicsDevice::IsContextAlive(uint64_t epoch) { return epoch != 0 && epoch == liveEpoch.load(); }
+uint64_t GraphicsDevice::ContextEpoch() {
+    return liveEpoch.load();
+}
+bool GraphicsDevice::IsContextAlive(uint64_t epoch) {
+    return epoch != 0 && epoch == liveEpoch.load();
+}
 
 std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceSettings& settings) {
     std::unique_ptr<GraphicsDevice> dev(new GraphicsDevice());
@@ -27,7 +31,8 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceSettings& set
     }
     bool es = settings.Api == GraphicsApi::OpenGLES30;
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -48,7 +53,8 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceSettings& set
     }
     dev->context = SDL_GL_CreateContext(dev->window);
     if (!dev->context) {
-        Log::Warn("graphics: cannot create a {} context ({})", es ? "GLES 3.0" : "GL 3.3 core", SDL_GetError());
+        Log::Warn("graphics: cannot create a {} context ({})", es ? "GLES 3.0" : "GL 3.3 core",
+                  SDL_GetError());
         return nullptr;
     }
     SDL_GL_MakeCurrent(dev->window, dev->context);
@@ -82,9 +88,13 @@ glm::ivec2 GraphicsDevice::DrawableSize() const {
     return {w, h};
 }
 
-void GraphicsDevice::MakeCurrent() { SDL_GL_MakeCurrent(window, context); }
+void GraphicsDevice::MakeCurrent() {
+    SDL_GL_MakeCurrent(window, context);
+}
 
-void GraphicsDevice::Present() { SDL_GL_SwapWindow(window); }
+void GraphicsDevice::Present() {
+    SDL_GL_SwapWindow(window);
+}
 
 void GraphicsDevice::SetSize(int width, int height) {
     SDL_SetWindowSize(window, std::max(width, 1), std::max(height, 1));

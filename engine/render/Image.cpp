@@ -10,9 +10,11 @@
 
 namespace Engine::Render {
 
-Image::Image(int width, int height, glm::u8vec4 fill) : Width(std::max(width, 0)), Height(std::max(height, 0)) {
+Image::Image(int width, int height, glm::u8vec4 fill)
+    : Width(std::max(width, 0)), Height(std::max(height, 0)) {
     Pixels.resize(static_cast<size_t>(Width) * Height * 4);
-    for (size_t i = 0; i < Pixels.size(); i += 4) std::memcpy(&Pixels[i], &fill, 4);
+    for (size_t i = 0; i < Pixels.size(); i += 4)
+        std::memcpy(&Pixels[i], &fill, 4);
 }
 
 glm::u8vec4 Image::At(int x, int y) const {
@@ -30,7 +32,9 @@ void Image::Set(int x, int y, glm::u8vec4 value) {
     p[3] = value.a;
 }
 
-glm::vec4 Image::AtFloat(int x, int y) const { return glm::vec4(At(x, y)) / 255.0f; }
+glm::vec4 Image::AtFloat(int x, int y) const {
+    return glm::vec4(At(x, y)) / 255.0f;
+}
 
 std::optional<Image> Image::Decode(const uint8_t* data, size_t size, const std::string& label) {
     if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
@@ -42,7 +46,8 @@ std::optional<Image> Image::Decode(const uint8_t* data, size_t size, const std::
     uint8_t* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     stbi_set_flip_vertically_on_load_thread(0);
     if (!pixels) {
-        Log::Error("image {}: cannot decode ({})", label, stbi_failure_reason() ? stbi_failure_reason() : "?");
+        Log::Error("image {}: cannot decode ({})", label,
+                   stbi_failure_reason() ? stbi_failure_reason() : "?");
         return std::nullopt;
     }
     Image img;

@@ -28,7 +28,9 @@ PropertyBlock::Entry& PropertyBlock::Upsert(std::string_view name, Kind kind) {
     return entries.back();
 }
 
-void PropertyBlock::SetFloat(std::string_view name, float value) { Upsert(name, Kind::Float).Value.x = value; }
+void PropertyBlock::SetFloat(std::string_view name, float value) {
+    Upsert(name, Kind::Float).Value.x = value;
+}
 void PropertyBlock::SetColor(std::string_view name, const glm::vec4& value) {
     Upsert(name, Kind::Vector).Value = value;
 }

@@ -40,7 +40,8 @@ MeshData MeshData::FromArrays(std::vector<glm::vec3> positions, std::vector<uint
             m.Normals[b] += n;
             m.Normals[c] += n;
         }
-        for (auto& n : m.Normals) n = glm::dot(n, n) > 0.0f ? glm::normalize(n) : glm::vec3(0, 1, 0);
+        for (auto& n : m.Normals)
+            n = glm::dot(n, n) > 0.0f ? glm::normalize(n) : glm::vec3(0, 1, 0);
     }
     return m;
 }
@@ -67,7 +68,8 @@ void MeshData::FixWinding() {
         uint32_t a = Indices[t], b = Indices[t + 1], c = Indices[t + 2];
         if (a >= Positions.size() || b >= Positions.size() || c >= Positions.size()) continue;
         glm::vec3 face = glm::cross(Positions[b] - Positions[a], Positions[c] - Positions[a]);
-        glm::vec3 n = Normals.size() == Positions.size() ? Normals[a] + Normals[b] + Normals[c] : glm::vec3(0);
+        glm::vec3 n =
+            Normals.size() == Positions.size() ? Normals[a] + Normals[b] + Normals[c] : glm::vec3(0);
         if (glm::dot(face, n) > 0.0f) std::swap(Indices[t + 1], Indices[t + 2]);
     }
 }
@@ -105,7 +107,8 @@ std::vector<glm::vec3> MeshData::ComputeSmoothNormals() const {
     std::vector<glm::vec3> out(Positions.size());
     for (size_t i = 0; i < Positions.size(); ++i) {
         glm::vec3 s = sums[keyOf(Positions[i])];
-        out[i] = glm::dot(s, s) > 1e-12f ? glm::normalize(s) : (i < Normals.size() ? Normals[i] : glm::vec3(0, 1, 0));
+        out[i] = glm::dot(s, s) > 1e-12f ? glm::normalize(s)
+                                         : (i < Normals.size() ? Normals[i] : glm::vec3(0, 1, 0));
     }
     return out;
 }
@@ -171,7 +174,8 @@ MeshData Box(const glm::vec3& size) {
     MeshData m;
     glm::vec3 half = size * 0.5f;
     std::vector<float> c = {-1.0f, 1.0f};
-    for (auto& f : BoxFaces) AddFaceGrid(m, f.Normal, f.Up, half, c, c, [](glm::vec3&, glm::vec3&) {});
+    for (auto& f : BoxFaces)
+        AddFaceGrid(m, f.Normal, f.Up, half, c, c, [](glm::vec3&, glm::vec3&) {});
     m.FixWinding();
     return m;
 }
@@ -188,8 +192,10 @@ MeshData BeveledBox(const glm::vec3& size, float bevel) {
         auto coords = [&](float h, float a) {
             // Normalised coordinates: a few steps over the rounded band at each end, one quad between.
             std::vector<float> c;
-            for (int k = 0; k <= steps; ++k) c.push_back((-h + (h - a) * k / steps) / h);
-            for (int k = 0; k <= steps; ++k) c.push_back((a + (h - a) * k / steps) / h);
+            for (int k = 0; k <= steps; ++k)
+                c.push_back((-h + (h - a) * k / steps) / h);
+            for (int k = 0; k <= steps; ++k)
+                c.push_back((a + (h - a) * k / steps) / h);
             return c;
         };
         float hu = std::abs(glm::dot(half, right)), au = std::abs(glm::dot(inner, right));

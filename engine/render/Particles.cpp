@@ -42,8 +42,8 @@ glm::vec4 Evaluate(const std::vector<Keyframe<glm::vec4>>& keys, float t, const 
 namespace {
 
 template <class T, class ReadValue>
-std::vector<Keyframe<T>> ReadCurve(Detail::JsonFields& f, const json& obj, const std::string& path, const char* key,
-                                   ReadValue readValue) {
+std::vector<Keyframe<T>> ReadCurve(Detail::JsonFields& f, const json& obj, const std::string& path,
+                                   const char* key, ReadValue readValue) {
     std::vector<Keyframe<T>> out;
     auto it = obj.find(key);
     if (it == obj.end()) return out;
@@ -128,8 +128,9 @@ bool ReadEmitter(Detail::JsonFields& f, const json& e, const std::string& path, 
         out = v.get<float>();
         return true;
     });
-    d.ColorOverLife = ReadCurve<glm::vec4>(f, e, path, "colorOverLife",
-                                           [](const json& v, glm::vec4& out) { return Detail::JsonFields::ToColor(v, out); });
+    d.ColorOverLife = ReadCurve<glm::vec4>(f, e, path, "colorOverLife", [](const json& v, glm::vec4& out) {
+        return Detail::JsonFields::ToColor(v, out);
+    });
     if (auto it = e.find("startColor"); it != e.end()) {
         glm::vec4 c;
         if (Detail::JsonFields::ToColor(*it, c)) {
@@ -171,7 +172,8 @@ std::shared_ptr<const EffectDef> EffectDef::FromJsonText(std::string_view text, 
     }
     for (size_t i = 0; i < it->size(); ++i) {
         EmitterDef e;
-        if (ReadEmitter(f, (*it)[i], "/emitters/" + std::to_string(i), e)) def->Emitters.push_back(std::move(e));
+        if (ReadEmitter(f, (*it)[i], "/emitters/" + std::to_string(i), e))
+            def->Emitters.push_back(std::move(e));
     }
     if (def->Emitters.empty()) return nullptr;
     return def;
@@ -200,7 +202,8 @@ void EffectLibrary::Add(std::string resourcePath, std::shared_ptr<const EffectDe
     cache[std::move(resourcePath)] = std::move(effect);
 }
 
-ParticleWorld::ParticleWorld(EffectLibrary* library, uint32_t seed) : library(library), rng(seed ? seed : 1) {}
+ParticleWorld::ParticleWorld(EffectLibrary* library, uint32_t seed)
+    : library(library), rng(seed ? seed : 1) {}
 
 float ParticleWorld::Random01() {
     // xorshift64*: fast, and good enough to scatter sparks.
@@ -290,7 +293,9 @@ void ParticleWorld::Kill(EffectId id) {
     }
 }
 
-bool ParticleWorld::IsAlive(EffectId id) const { return Get(id) != nullptr; }
+bool ParticleWorld::IsAlive(EffectId id) const {
+    return Get(id) != nullptr;
+}
 
 void ParticleWorld::Clear() {
     for (uint32_t i = 0; i < instances.size(); ++i)
@@ -299,7 +304,8 @@ void ParticleWorld::Clear() {
 
 size_t ParticleWorld::LiveEffects() const {
     size_t n = 0;
-    for (auto& i : instances) n += i.Alive ? 1 : 0;
+    for (auto& i : instances)
+        n += i.Alive ? 1 : 0;
     return n;
 }
 
@@ -307,7 +313,8 @@ size_t ParticleWorld::LiveParticles() const {
     size_t n = 0;
     for (auto& i : instances)
         if (i.Alive)
-            for (auto& e : i.Emitters) n += e.Particles.size();
+            for (auto& e : i.Emitters)
+                n += e.Particles.size();
     return n;
 }
 
@@ -363,7 +370,8 @@ void ParticleWorld::Emit(Instance& inst, const EmitterDef& d, EmitterState& stat
         q.FlutterPhase = Random01() * glm::two_pi<float>();
         glm::vec4 c(1.0f);
         if (!d.StartColors.empty()) {
-            size_t k = std::min(d.StartColors.size() - 1, static_cast<size_t>(Random01() * d.StartColors.size()));
+            size_t k =
+                std::min(d.StartColors.size() - 1, static_cast<size_t>(Random01() * d.StartColors.size()));
             c = d.StartColors[k];
         }
         if (d.UseTint) c *= p.Tint;
@@ -456,7 +464,8 @@ void ParticleWorld::Collect(std::vector<ParticleView>& out) const {
                 glm::vec4 c = q.Color * Evaluate(d.ColorOverLife, t, glm::vec4(1.0f));
                 v.Color = glm::vec4(glm::vec3(c) * d.Intensity, glm::clamp(c.a, 0.0f, 1.0f));
                 v.Stretch = d.Stretch;
-                v.FlipScale = d.Flutter > 0.0f ? std::cos(q.FlutterPhase + q.Age * d.Flutter * glm::pi<float>()) : 1.0f;
+                v.FlipScale =
+                    d.Flutter > 0.0f ? std::cos(q.FlutterPhase + q.Age * d.Flutter * glm::pi<float>()) : 1.0f;
                 v.Sprite = d.Sprite;
                 v.Blend = d.Blend;
                 out.push_back(v);

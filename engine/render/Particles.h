@@ -114,7 +114,7 @@ struct ParticleView {
     glm::vec3 Position;
     glm::vec3 Velocity;
     float Size;
-    float Rotation; // radians
+    float Rotation;  // radians
     glm::vec4 Color; // linear-ish HDR colour (intensity applied), alpha in 0..1
     float Stretch;
     float FlipScale; // 1 = full quad, 0 = edge-on (confetti flutter)

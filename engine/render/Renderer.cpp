@@ -39,7 +39,9 @@ struct Program {
     void Set(const char* n, const glm::vec2& v) { glUniform2fv(Loc(n), 1, glm::value_ptr(v)); }
     void Set(const char* n, const glm::vec3& v) { glUniform3fv(Loc(n), 1, glm::value_ptr(v)); }
     void Set(const char* n, const glm::vec4& v) { glUniform4fv(Loc(n), 1, glm::value_ptr(v)); }
-    void Set(const char* n, const glm::mat4& v) { glUniformMatrix4fv(Loc(n), 1, GL_FALSE, glm::value_ptr(v)); }
+    void Set(const char* n, const glm::mat4& v) {
+        glUniformMatrix4fv(Loc(n), 1, GL_FALSE, glm::value_ptr(v));
+    }
 };
 
 GLuint CompileStage(GLenum type, const std::string& source, const std::string& label) {
@@ -90,7 +92,9 @@ bool BuildProgram(Program& p, GraphicsApi api, const std::string& defines, const
     return true;
 }
 
-glm::vec3 SrgbToLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+glm::vec3 SrgbToLinear(const glm::vec3& c) {
+    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Per-frame records
@@ -195,8 +199,8 @@ struct Renderer::Impl {
     int Samples = 1;
     GLenum SceneFormat = GL_RGBA16F;
     GLuint MsFbo = 0, MsColor = 0, MsDepth = 0;
-    RenderTarget Scene;   // resolved HDR picture
-    RenderTarget Output;  // final RGBA8 picture
+    RenderTarget Scene;  // resolved HDR picture
+    RenderTarget Output; // final RGBA8 picture
     std::vector<RenderTarget> BloomDown, BloomUp;
     GLuint ShadowFbo = 0, ShadowTex = 0;
     int ShadowSize = 0;
@@ -272,10 +276,14 @@ bool Renderer::Impl::Build() {
     ok &= BuildProgram(Line, Api, "", S::LineVertex, S::LineFragment, "line");
     ok &= BuildProgram(Glyph, Api, "", S::GlyphVertex, S::GlyphFragment, "glyph");
     ok &= BuildProgram(Particle, Api, "", S::ParticleVertex, S::ParticleFragment, "particle");
-    ok &= BuildProgram(Prefilter, Api, "", S::FullscreenVertex, std::string(S::BloomFilters) + S::BloomPrefilter, "bloom prefilter");
-    ok &= BuildProgram(Down, Api, "", S::FullscreenVertex, std::string(S::BloomFilters) + S::BloomDown, "bloom down");
-    ok &= BuildProgram(Up, Api, "", S::FullscreenVertex, std::string(S::BloomFilters) + S::BloomUp, "bloom up");
-    ok &= BuildProgram(CompositeProg, Api, "", S::FullscreenVertex, std::string(S::BloomFilters) + S::Composite, "composite");
+    ok &= BuildProgram(Prefilter, Api, "", S::FullscreenVertex,
+                       std::string(S::BloomFilters) + S::BloomPrefilter, "bloom prefilter");
+    ok &= BuildProgram(Down, Api, "", S::FullscreenVertex, std::string(S::BloomFilters) + S::BloomDown,
+                       "bloom down");
+    ok &=
+        BuildProgram(Up, Api, "", S::FullscreenVertex, std::string(S::BloomFilters) + S::BloomUp, "bloom up");
+    ok &= BuildProgram(CompositeProg, Api, "", S::FullscreenVertex,
+                       std::string(S::BloomFilters) + S::Composite, "composite");
     ok &= BuildProgram(Sprite, Api, "", S::SpriteVertex, S::SpriteFragment, "sprite");
     if (!ok) return false;
 
@@ -309,8 +317,10 @@ bool Renderer::Impl::Build() {
     glGenBuffers(1, &LineVbo);
     glBindVertexArray(LineVao);
     glBindBuffer(GL_ARRAY_BUFFER, LineVbo);
-    for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), (void*)offsetof(LineVertex, Position));
+    for (GLuint i = 0; i < 4; ++i)
+        glEnableVertexAttribArray(i);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          (void*)offsetof(LineVertex, Position));
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), (void*)offsetof(LineVertex, Color));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), (void*)offsetof(LineVertex, Line));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), (void*)offsetof(LineVertex, Dash));
@@ -319,8 +329,10 @@ bool Renderer::Impl::Build() {
     glGenBuffers(1, &GlyphVbo);
     glBindVertexArray(GlyphVao);
     glBindBuffer(GL_ARRAY_BUFFER, GlyphVbo);
-    for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GlyphVertex), (void*)offsetof(GlyphVertex, Position));
+    for (GLuint i = 0; i < 3; ++i)
+        glEnableVertexAttribArray(i);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GlyphVertex),
+                          (void*)offsetof(GlyphVertex, Position));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GlyphVertex), (void*)offsetof(GlyphVertex, Uv));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GlyphVertex), (void*)offsetof(GlyphVertex, Color));
 
@@ -337,7 +349,8 @@ bool Renderer::Impl::Build() {
     glBindBuffer(GL_ARRAY_BUFFER, ParticleVbo);
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(1 + i);
-        glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), (void*)(i * sizeof(glm::vec4)));
+        glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              (void*)(i * sizeof(glm::vec4)));
         glVertexAttribDivisor(1 + i, 1);
     }
 
@@ -407,8 +420,10 @@ void Renderer::Impl::ReleaseTargets() {
     MsFbo = MsColor = MsDepth = 0;
     FreeTarget(Scene);
     FreeTarget(Output);
-    for (auto& t : BloomDown) FreeTarget(t);
-    for (auto& t : BloomUp) FreeTarget(t);
+    for (auto& t : BloomDown)
+        FreeTarget(t);
+    for (auto& t : BloomUp)
+        FreeTarget(t);
     BloomDown.clear();
     BloomUp.clear();
     Size = glm::ivec2(0);
@@ -451,11 +466,11 @@ void Renderer::Impl::EnsureTargets(glm::ivec2 size) {
 void Renderer::Impl::Release() {
     if (!GraphicsDevice::IsContextAlive(Epoch)) return;
     ReleaseTargets();
-    for (Program* p : {&Lit, &Unlit, &Outline, &Depth, &Background, &Line, &Glyph, &Particle, &Prefilter, &Down,
-                       &Up, &CompositeProg, &Sprite})
+    for (Program* p : {&Lit, &Unlit, &Outline, &Depth, &Background, &Line, &Glyph, &Particle, &Prefilter,
+                       &Down, &Up, &CompositeProg, &Sprite})
         if (p->Id) glDeleteProgram(p->Id);
-    GLuint buffers[] = {InstanceVbo, LineVbo, GlyphVbo, ParticleQuadVbo, ParticleVbo, SpriteBackend.Vbo,
-                        SpriteBackend.Ibo};
+    GLuint buffers[] = {InstanceVbo, LineVbo,           GlyphVbo,         ParticleQuadVbo,
+                        ParticleVbo, SpriteBackend.Vbo, SpriteBackend.Ibo};
     glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
     GLuint arrays[] = {EmptyVao, LineVao, GlyphVao, ParticleVao, SpriteBackend.Vao};
     glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
@@ -466,7 +481,8 @@ void Renderer::Impl::Release() {
 const Texture* Renderer::Impl::ResolveTexture(const TextureSlot* slot, Renderer& r) {
     if (!slot) return White.get();
     if (slot->Object) {
-        if (FrameTextures.empty() || FrameTextures.back() != slot->Object) FrameTextures.push_back(slot->Object);
+        if (FrameTextures.empty() || FrameTextures.back() != slot->Object)
+            FrameTextures.push_back(slot->Object);
         return slot->Object.get();
     }
     if (slot->Path.empty()) return White.get();
@@ -480,7 +496,8 @@ void Renderer::Impl::UploadInstances(const std::vector<InstanceData>& data) {
     if (bytes > InstanceCapacity) InstanceCapacity = std::max(bytes, InstanceCapacity * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(InstanceCapacity), nullptr, GL_STREAM_DRAW);
     if (!data.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(data.size() * sizeof(InstanceData)), data.data());
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(data.size() * sizeof(InstanceData)),
+                        data.data());
 }
 
 void Renderer::Impl::BindInstanceAttributes(size_t firstInstance) {
@@ -526,8 +543,12 @@ Renderer::~Renderer() {
     if (impl) impl->Release();
 }
 
-const std::shared_ptr<Texture>& Renderer::WhiteTexture() const { return impl->White; }
-const Material& Renderer::DefaultMaterial() const { return impl->Default; }
+const std::shared_ptr<Texture>& Renderer::WhiteTexture() const {
+    return impl->White;
+}
+const Material& Renderer::DefaultMaterial() const {
+    return impl->Default;
+}
 
 std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& resourcePath, const TextureSlot* sampling) {
     auto it = impl->TextureCache.find(resourcePath);
@@ -578,7 +599,9 @@ void Renderer::BeginFrame(const Camera& camera, glm::ivec2 targetSize) {
     m.ParticleViews.clear();
 }
 
-void Renderer::DiscardFrame() { impl->InFrame = false; }
+void Renderer::DiscardFrame() {
+    impl->InFrame = false;
+}
 
 void Renderer::Submit(const DrawItem& item) {
     Impl& m = *impl;
@@ -600,7 +623,8 @@ void Renderer::Submit(const DrawItem& item) {
     r.CastShadows = item.CastShadows;
     bool transparent = item.Transparent || mat->IsTransparent();
     if (transparent) {
-        glm::vec3 centre = glm::vec3(item.Model * glm::vec4((item.Mesh->BoundsMin() + item.Mesh->BoundsMax()) * 0.5f, 1));
+        glm::vec3 centre =
+            glm::vec3(item.Model * glm::vec4((item.Mesh->BoundsMin() + item.Mesh->BoundsMax()) * 0.5f, 1));
         r.Depth = glm::dot(centre - m.Cam.Position, m.Cam.Forward());
         r.CastShadows = false;
         m.Transparent.push_back(r);
@@ -621,14 +645,15 @@ void Renderer::SubmitLine(const LineItem& line) {
     if (pts.size() < 2 || !(line.Width > 0.0f)) return;
     size_t n = pts.size();
     std::vector<float> dist(n, 0.0f);
-    for (size_t i = 1; i < n; ++i) dist[i] = dist[i - 1] + glm::distance(pts[i - 1], pts[i]);
+    for (size_t i = 1; i < n; ++i)
+        dist[i] = dist[i - 1] + glm::distance(pts[i - 1], pts[i]);
     float length = dist.back();
     float w0 = line.Width * 0.5f, w1 = (line.EndWidth >= 0.0f ? line.EndWidth : line.Width) * 0.5f;
     bool caps = line.RoundCaps && !line.Loop;
     auto sideAt = [&](const glm::vec3& p, const glm::vec3& dir) {
-        glm::vec3 facing = line.Alignment == LineAlignment::Flat ? line.Normal
+        glm::vec3 facing = line.Alignment == LineAlignment::Flat              ? line.Normal
                            : m.Cam.Projection == ProjectionType::Orthographic ? -m.Cam.Forward()
-                                                                               : m.Cam.Position - p;
+                                                                              : m.Cam.Position - p;
         glm::vec3 s = glm::cross(dir, facing);
         float l = glm::length(s);
         return l > 1e-6f ? s / l : glm::vec3(0, 1, 0);
@@ -761,8 +786,8 @@ void Renderer::EndFrame() {
             const MeshRecord& r = records[idx];
             if (!out.empty()) {
                 Batch& b = out.back();
-                if (b.MeshPtr == r.MeshPtr && b.Mat == r.Mat && b.Tex == r.Tex && b.CastShadows == r.CastShadows &&
-                    b.First + b.Count == staging.size()) {
+                if (b.MeshPtr == r.MeshPtr && b.Mat == r.Mat && b.Tex == r.Tex &&
+                    b.CastShadows == r.CastShadows && b.First + b.Count == staging.size()) {
                     b.Count++;
                     staging.push_back(r.Instance);
                     continue;
@@ -780,7 +805,8 @@ void Renderer::EndFrame() {
         std::vector<const MeshRecord*> outlined;
         for (auto* list : {&m.Opaque, &m.Transparent})
             for (auto& r : *list)
-                if (r.Outline.Enabled && r.Outline.Width > 0.0f && r.Outline.Color.a > 0.0f) outlined.push_back(&r);
+                if (r.Outline.Enabled && r.Outline.Width > 0.0f && r.Outline.Color.a > 0.0f)
+                    outlined.push_back(&r);
         std::stable_sort(outlined.begin(), outlined.end(),
                          [](auto* a, auto* b) { return a->MeshPtr < b->MeshPtr; });
         float pxScale = static_cast<float>(size.y) / 1920.0f;
@@ -826,7 +852,8 @@ void Renderer::EndFrame() {
             // Far reaches well past the casters so floors below them receive shadow.
             glm::mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 2.0f + 30.0f);
             glm::mat4 lightViewProj = lightProj * lightView;
-            glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+            glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                             glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
             shadowMatrix = bias * lightViewProj;
             glBindFramebuffer(GL_FRAMEBUFFER, m.ShadowFbo);
             glViewport(0, 0, m.ShadowSize, m.ShadowSize);
@@ -934,7 +961,8 @@ void Renderer::EndFrame() {
         for (auto& b : m.Glyphs)
             if (b.DepthTest == depthTested && !b.Vertices.empty()) buckets.push_back(&b);
         if (buckets.empty()) return;
-        std::stable_sort(buckets.begin(), buckets.end(), [](auto* a, auto* b) { return a->Layer < b->Layer; });
+        std::stable_sort(buckets.begin(), buckets.end(),
+                         [](auto* a, auto* b) { return a->Layer < b->Layer; });
         m.Glyph.Use();
         m.Glyph.Set("uViewProj", viewProj);
         glEnable(GL_BLEND);
@@ -977,7 +1005,8 @@ void Renderer::EndFrame() {
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         m.Depth.Use();
         m.Depth.Set("uViewProj", viewProj);
-        for (auto& b : outlineBatches) m.DrawBatch(b, m.Depth, stats);
+        for (auto& b : outlineBatches)
+            m.DrawBatch(b, m.Depth, stats);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -987,7 +1016,8 @@ void Renderer::EndFrame() {
         m.Outline.Use();
         m.Outline.Set("uViewProj", viewProj);
         m.Outline.Set("uTargetSize", glm::vec2(size));
-        for (auto& b : outlineBatches) m.DrawBatch(b, m.Outline, stats);
+        for (auto& b : outlineBatches)
+            m.DrawBatch(b, m.Outline, stats);
         glDisable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
         glEnable(GL_DEPTH_TEST);
@@ -1002,7 +1032,8 @@ void Renderer::EndFrame() {
 
     // Lines.
     if (!m.LineRanges.empty()) {
-        std::stable_sort(m.LineRanges.begin(), m.LineRanges.end(), [](auto& a, auto& b) { return a.Layer < b.Layer; });
+        std::stable_sort(m.LineRanges.begin(), m.LineRanges.end(),
+                         [](auto& a, auto& b) { return a.Layer < b.Layer; });
         m.Line.Use();
         m.Line.Set("uViewProj", viewProj);
         glEnable(GL_BLEND);
@@ -1028,7 +1059,8 @@ void Renderer::EndFrame() {
         auto& views = m.ParticleViews;
         glm::vec3 fwd = cam.Forward();
         std::vector<float> depth(views.size());
-        for (size_t i = 0; i < views.size(); ++i) depth[i] = glm::dot(views[i].Position - cam.Position, fwd);
+        for (size_t i = 0; i < views.size(); ++i)
+            depth[i] = glm::dot(views[i].Position - cam.Position, fwd);
         std::vector<uint32_t> pord(views.size());
         std::iota(pord.begin(), pord.end(), 0u);
         std::sort(pord.begin(), pord.end(), [&](uint32_t a, uint32_t b) { return depth[a] > depth[b]; });
@@ -1054,8 +1086,8 @@ void Renderer::EndFrame() {
             glDepthMask(GL_FALSE);
             glBindVertexArray(m.ParticleVao);
             glBindBuffer(GL_ARRAY_BUFFER, m.ParticleVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ps.size() * sizeof(ParticleInstance)), ps.data(),
-                         GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ps.size() * sizeof(ParticleInstance)),
+                         ps.data(), GL_STREAM_DRAW);
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(ps.size()));
             stats.DrawCalls++;
             stats.Particles = static_cast<int>(ps.size());
@@ -1094,7 +1126,8 @@ void Renderer::EndFrame() {
         float knee = std::max(bloom.Threshold * std::clamp(bloom.SoftKnee, 0.0f, 1.0f), 1e-5f);
         m.Prefilter.Use();
         m.Prefilter.Set("uTexel", 1.0f / glm::vec2(size));
-        m.Prefilter.Set("uThreshold", glm::vec4(bloom.Threshold, bloom.Threshold - knee, knee * 2.0f, 0.25f / knee));
+        m.Prefilter.Set("uThreshold",
+                        glm::vec4(bloom.Threshold, bloom.Threshold - knee, knee * 2.0f, 0.25f / knee));
         m.Prefilter.Set("uClamp", std::max(bloom.Clamp, 0.01f));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m.Scene.Texture);
@@ -1166,7 +1199,8 @@ void Renderer::EndFrame() {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    stats.EndFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
+    stats.EndFrameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startTime).count();
 }
 
 void Renderer::Present() {
@@ -1212,11 +1246,14 @@ void SpriteBatch::Draw(const SpriteQuad& q, const Texture* texture) {
 void SpriteBatch::DrawQuad(const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4], const glm::vec4& color,
                            const Texture* texture) {
     Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color};
+    for (int i = 0; i < 4; ++i)
+        v[i] = {corners[i], uvs[i], color};
     Push(v, texture);
 }
 
-void SpriteBatch::SetClipRect(std::optional<glm::ivec4> rect) { clip = rect; }
+void SpriteBatch::SetClipRect(std::optional<glm::ivec4> rect) {
+    clip = rect;
+}
 
 void SpriteBatch::Flush() {
     if (runs.empty() || !backend) {
@@ -1237,8 +1274,8 @@ void SpriteBatch::Flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.Ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STREAM_DRAW);
     b.Prog->Use();
     b.Prog->Set("uTargetSize", glm::vec2(b.TargetSize));
     glActiveTexture(GL_TEXTURE0);

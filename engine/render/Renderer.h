@@ -3,8 +3,10 @@
 // meshes with a material and per-object overrides (Submit), lines (SubmitLine), particles
 // (SubmitParticles) and glyph quads for 3D labels (SubmitGlyphs). EndFrame draws, in this order:
 // background, shadow map, opaque meshes (instanced: same mesh + material + texture = one draw call),
-// labels, outlines, transparent meshes (back to front), lines, particles, then bloom and tone mapping
-// into the output image, then the overlay passes (UI canvas, debug overlay) in their order.
+// depth-tested labels, outlines, transparent meshes (back to front), lines, particles, labels drawn on
+// top, then bloom and tone mapping into the output image, then the overlay passes (UI canvas, debug
+// overlay) in their order. A window's frame: BeginFrame(camera, device.DrawableSize()) ... EndFrame,
+// Present, GraphicsDevice::Present; a resized window simply asks for a new size on the next frame.
 //
 // Contracts:
 // - Needs the GraphicsDevice's context current for its whole life. Headless runs make no Renderer.
@@ -121,8 +123,9 @@ struct BloomSettings {
     /// Brightness (linear) above which pixels glow; SoftKnee (0..1) softens the edge.
     float Threshold = 1.15f;
     float SoftKnee = 0.45f;
-    /// Extent of the glow, 1..10, resolution independent; may change every frame.
-    float Diffusion = 7.0f;
+    /// Extent of the glow, 1..10, resolution independent; may change every frame (glow pulses raise it
+    /// for a moment, so the resting value stays low).
+    float Diffusion = 4.0f;
     /// Brightest value that feeds the glow (keeps single hot pixels from flaring).
     float Clamp = 30.0f;
     glm::vec3 Tint{1.0f};
@@ -213,7 +216,8 @@ public:
     /// The white 1x1 texture used when nothing else is bound.
     const std::shared_ptr<Texture>& WhiteTexture() const;
     /// A texture by resource path, loaded once (a missing file logs once and gives white).
-    std::shared_ptr<Texture> LoadTexture(const std::string& resourcePath, const TextureSlot* sampling = nullptr);
+    std::shared_ptr<Texture> LoadTexture(const std::string& resourcePath,
+                                         const TextureSlot* sampling = nullptr);
     /// The default material (white, lit).
     const Material& DefaultMaterial() const;
 

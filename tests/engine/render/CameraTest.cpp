@@ -26,7 +26,8 @@ Camera Make(const CameraCase& c) {
     cam.LookAt({0.0f, 0.0f, 6.0f});
     if (c.AspectScaled) {
         float k = cam.Aspect() / 0.5625f;
-        cam.SetCustomProjection(glm::scale(glm::mat4(1.0f), glm::vec3(k, k, 1.0f)) * cam.DefaultProjectionMatrix());
+        cam.SetCustomProjection(glm::scale(glm::mat4(1.0f), glm::vec3(k, k, 1.0f)) *
+                                cam.DefaultProjectionMatrix());
     }
     return cam;
 }

@@ -10,7 +10,8 @@ namespace {
 struct KeepGlDriverLoaded {
     KeepGlDriverLoaded() {
         constexpr std::array paths = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                      "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"};
+                                      "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
+                                      "/usr/lib/dri/swrast_dri.so"};
         for (const char* p : paths)
             if (dlopen(p, RTLD_LAZY | RTLD_NODELETE)) break;
     }

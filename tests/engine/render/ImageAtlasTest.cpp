@@ -17,8 +17,8 @@ namespace {
 
 TEST(Image, PngRoundTripKeepsBottomRowAtTheBottom) {
     Image img(3, 2, {0, 0, 0, 255});
-    img.Set(0, 0, {255, 0, 0, 255});   // bottom left: red
-    img.Set(2, 1, {0, 0, 255, 128});   // top right: half-transparent blue
+    img.Set(0, 0, {255, 0, 0, 255}); // bottom left: red
+    img.Set(2, 1, {0, 0, 255, 128}); // top right: half-transparent blue
     fs::path file = fs::temp_directory_path() / ("orvane_img_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(img.SavePng(file));
     auto back = Image::Load(file);
@@ -91,7 +91,8 @@ TEST(FallbackDigitFont, LaysOutCentredRunsAndSkipsUnknownCharacters) {
     int covered = 0;
     const Image& px = font.Atlas().Pixels();
     for (int y = 0; y < px.Height; ++y)
-        for (int x = 0; x < px.Width; ++x) covered += px.At(x, y).a > 128;
+        for (int x = 0; x < px.Width; ++x)
+            covered += px.At(x, y).a > 128;
     EXPECT_GT(covered, 1000);
 }
 

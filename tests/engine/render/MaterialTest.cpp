@@ -136,7 +136,8 @@ TEST(MaterialLibrary, EveryShippedMaterialLoadsCleanly) {
         Engine::Log::Capture log;
         auto m = lib.Load("Materials/" + entry.path().stem().string());
         EXPECT_TRUE(m) << entry.path();
-        EXPECT_TRUE(log.Lines().empty()) << entry.path() << ": " << (log.Lines().empty() ? "" : log.Lines()[0]);
+        EXPECT_TRUE(log.Lines().empty())
+            << entry.path() << ": " << (log.Lines().empty() ? "" : log.Lines()[0]);
         ++count;
     }
     EXPECT_GT(count, 0);

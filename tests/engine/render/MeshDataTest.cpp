@@ -22,7 +22,8 @@ void ExpectWellFormed(const MeshData& m, const char* name) {
         if (glm::dot(face, m.Normals[a] + m.Normals[b] + m.Normals[c]) >= 0.0f) ++bad;
     }
     EXPECT_EQ(bad, 0) << name << ": triangles wound the wrong way";
-    for (auto& n : m.Normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f) << name;
+    for (auto& n : m.Normals)
+        ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f) << name;
 }
 
 TEST(MeshData, GeneratedShapesAreWoundOutwards) {
@@ -37,7 +38,8 @@ TEST(MeshData, GeneratedShapesAreWoundOutwards) {
         {"cannon base", cannon.Base},
         {"cannon barrel", cannon.Barrel},
     };
-    for (auto& [name, m] : shapes) ExpectWellFormed(m, name);
+    for (auto& [name, m] : shapes)
+        ExpectWellFormed(m, name);
     // Convex shapes centred on the origin: normals point away from the centre.
     for (int i = 0; i < 4; ++i) {
         const MeshData& m = shapes[i].second;
@@ -59,7 +61,8 @@ TEST(MeshData, BoxHasFlatFacesFullUVsAndExactBounds) {
         // Each vertex lies on the face its normal names.
         float axisValue = glm::dot(box.Positions[v], n);
         EXPECT_NEAR(axisValue, glm::dot(glm::abs(n), hi), 1e-5f);
-        EXPECT_TRUE((box.UVs[v].x == 0.0f || box.UVs[v].x == 1.0f) && (box.UVs[v].y == 0.0f || box.UVs[v].y == 1.0f));
+        EXPECT_TRUE((box.UVs[v].x == 0.0f || box.UVs[v].x == 1.0f) &&
+                    (box.UVs[v].y == 0.0f || box.UVs[v].y == 1.0f));
     }
     // The top face's texture reads upright from a camera behind the field (u along +x, v along +z).
     for (size_t v = 0; v < box.VertexCount(); ++v) {

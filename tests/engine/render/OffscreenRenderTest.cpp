@@ -19,7 +19,9 @@ using namespace Engine::Render;
 
 namespace {
 
-std::filesystem::path AssetsRoot() { return std::filesystem::path(ORVANE_SOURCE_DIR) / "assets"; }
+std::filesystem::path AssetsRoot() {
+    return std::filesystem::path(ORVANE_SOURCE_DIR) / "assets";
+}
 
 struct GlContext {
     std::unique_ptr<GraphicsDevice> Device;
@@ -49,7 +51,8 @@ glm::vec3 Mean(const Image& img, int x0, int y0, int x1, int y1) {
     glm::vec3 sum(0.0f);
     int n = 0;
     for (int y = std::max(y0, 0); y < std::min(y1, img.Height); ++y)
-        for (int x = std::max(x0, 0); x < std::min(x1, img.Width); ++x, ++n) sum += glm::vec3(img.AtFloat(x, y));
+        for (int x = std::max(x0, 0); x < std::min(x1, img.Width); ++x, ++n)
+            sum += glm::vec3(img.AtFloat(x, y));
     return n ? sum / static_cast<float>(n) : sum;
 }
 
@@ -65,7 +68,9 @@ bool Leads(const glm::vec3& c, int channel, float margin = 0.1f) {
     return true;
 }
 
-std::filesystem::path OutputFile(const char* name) { return std::filesystem::current_path() / name; }
+std::filesystem::path OutputFile(const char* name) {
+    return std::filesystem::current_path() / name;
+}
 
 glm::mat4 At(const glm::vec3& p, const glm::vec3& scale = glm::vec3(1.0f)) {
     return glm::scale(glm::translate(glm::mat4(1.0f), p), scale);
@@ -89,7 +94,8 @@ TEST_P(OffscreenRender, InstancedCubesWithBloomAndOutlineShowTheirColours) {
     cam.Position = {0, 4, -6};
     cam.LookAt({0, 0, 0});
 
-    // Three colours, three cubes each: one batch, one instanced draw. The middle one glows and may be outlined.
+    // Three colours, three cubes each: one batch, one instanced draw. The middle one glows and may be
+    // outlined.
     const glm::vec4 colors[3] = {{1, 0.1f, 0.1f, 1}, {0.1f, 1, 0.1f, 1}, {0.15f, 0.3f, 1, 1}};
     std::vector<glm::vec3> centres;
     auto frame = [&](bool outline) {
@@ -117,7 +123,8 @@ TEST_P(OffscreenRender, InstancedCubesWithBloomAndOutlineShowTheirColours) {
     Image plain = frame(false);
     Image img = frame(true);
     ASSERT_FALSE(img.Empty());
-    std::string name = GetParam() == GraphicsApi::OpenGL33 ? "render_cubes_gl33.png" : "render_cubes_gles30.png";
+    std::string name =
+        GetParam() == GraphicsApi::OpenGL33 ? "render_cubes_gl33.png" : "render_cubes_gles30.png";
     EXPECT_TRUE(img.SavePng(OutputFile(name.c_str())));
 
     // All nine cubes are one batch.
@@ -197,7 +204,8 @@ TEST_P(OffscreenRender, OverlayPassDrawsOverThePictureAndLabelsShow) {
     r.SubmitGlyphs(run);
     r.EndFrame();
     Image img = r.CaptureFrame();
-    img.SavePng(OutputFile(GetParam() == GraphicsApi::OpenGL33 ? "render_overlay_gl33.png" : "render_overlay_gles30.png"));
+    img.SavePng(OutputFile(GetParam() == GraphicsApi::OpenGL33 ? "render_overlay_gl33.png"
+                                                               : "render_overlay_gles30.png"));
     EXPECT_TRUE(ran);
     EXPECT_TRUE(Leads(Mean(img, 15, 15, 55, 35), 1, 0.5f));
     // Clipped: red only inside the clip rectangle.
@@ -247,7 +255,8 @@ TEST_P(OffscreenRender, PictureCubesShowTheirCellOfTheTextureByOffset) {
     r.EndFrame();
     EXPECT_EQ(r.Stats().Batches, 1);
     Image img = r.CaptureFrame();
-    img.SavePng(OutputFile(GetParam() == GraphicsApi::OpenGL33 ? "render_picture_gl33.png" : "render_picture_gles30.png"));
+    img.SavePng(OutputFile(GetParam() == GraphicsApi::OpenGL33 ? "render_picture_gl33.png"
+                                                               : "render_picture_gles30.png"));
     int checked = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
         glm::vec3 p(cells[i].x - n * 0.5f + 0.5f, 0.475f, cells[i].y - n * 0.5f + 0.5f);
@@ -293,8 +302,11 @@ TEST_P(OffscreenRender, OutputFollowsTheRequestedShapeAndPresentsToTheWindow) {
     EXPECT_TRUE(Leads(Mean(shown, 100, 60, 200, 140), 1, 0.3f));
 }
 
-INSTANTIATE_TEST_SUITE_P(Apis, OffscreenRender, testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
-                         [](const auto& info) { return info.param == GraphicsApi::OpenGL33 ? "GL33" : "GLES30"; });
+INSTANTIATE_TEST_SUITE_P(Apis, OffscreenRender,
+                         testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
+                         [](const auto& info) {
+                             return info.param == GraphicsApi::OpenGL33 ? "GL33" : "GLES30";
+                         });
 
 } // namespace
 

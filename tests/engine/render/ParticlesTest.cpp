@@ -11,9 +11,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Assets() { return fs::path(ORVANE_SOURCE_DIR) / "assets"; }
+fs::path Assets() {
+    return fs::path(ORVANE_SOURCE_DIR) / "assets";
+}
 
-std::shared_ptr<const EffectDef> Parse(const char* text) { return EffectDef::FromJsonText(text, "VFX/Test.json"); }
+std::shared_ptr<const EffectDef> Parse(const char* text) {
+    return EffectDef::FromJsonText(text, "VFX/Test.json");
+}
 
 TEST(ParticleEffects, EveryShippedEffectLoadsCleanlyPlaysAndEnds) {
     EffectLibrary lib(Assets());
@@ -31,11 +35,13 @@ TEST(ParticleEffects, EveryShippedEffectLoadsCleanlyPlaysAndEnds) {
         std::vector<ParticleView> views;
         world.Collect(views);
         for (auto& v : views) {
-            ASSERT_TRUE(std::isfinite(v.Position.x) && std::isfinite(v.Size) && std::isfinite(v.Color.r)) << name;
+            ASSERT_TRUE(std::isfinite(v.Position.x) && std::isfinite(v.Size) && std::isfinite(v.Color.r))
+                << name;
             EXPECT_GE(v.Color.a, 0.0f);
         }
         // Effects are one-shots: gone well within the 10 s the game gives them.
-        for (int i = 0; i < 600 && world.IsAlive(id); ++i) world.Update(1.0f / 60.0f);
+        for (int i = 0; i < 600 && world.IsAlive(id); ++i)
+            world.Update(1.0f / 60.0f);
         EXPECT_FALSE(world.IsAlive(id)) << name;
         EXPECT_EQ(world.LiveParticles(), 0u);
         ++count;
@@ -56,8 +62,10 @@ TEST(ParticleEffects, ProblemsNameTheFileAndTheField) {
         {R"({"emitters": [{"rate": 10}, {"rate": 5, "speed": [3, 1, 2]}]})", "/emitters/1/speed"},
         {R"({"emitters": [{"bursts": [{"time": 0, "count": -4}]}]})", "/emitters/0/bursts/0/count"},
         {R"({"emitters": [{"rate": 5, "sprite": "Heart"}]})", "/emitters/0/sprite"},
-        {R"({"emitters": [{"rate": 5, "colorOverLife": [[0.5, "#fff"], [0.2, [1, 1, 1]]]}]})", "/emitters/0/colorOverLife/0"},
-        {R"({"emitters": [{"rate": 5, "sizeOverLife": [[0, 1], [0.5, 2], [0.2, 0]]}]})", "/emitters/0/sizeOverLife/2"},
+        {R"({"emitters": [{"rate": 5, "colorOverLife": [[0.5, "#fff"], [0.2, [1, 1, 1]]]}]})",
+         "/emitters/0/colorOverLife/0"},
+        {R"({"emitters": [{"rate": 5, "sizeOverLife": [[0, 1], [0.5, 2], [0.2, 0]]}]})",
+         "/emitters/0/sizeOverLife/2"},
         {R"({"emitters": [{"rate": 5, "direction": [0, 0, 0]}]})", "/emitters/0/direction"},
         {R"({"emitters": [{"lifetime": 1}]})", "/emitters/0"},
         {R"({"emitters": []})", "/emitters"},
@@ -76,7 +84,8 @@ TEST(ParticleEffects, ProblemsNameTheFileAndTheField) {
             world.Update(0.5f);
             std::vector<ParticleView> views;
             world.Collect(views);
-            for (auto& v : views) EXPECT_TRUE(std::isfinite(v.Position.y) && std::isfinite(v.Size));
+            for (auto& v : views)
+                EXPECT_TRUE(std::isfinite(v.Position.y) && std::isfinite(v.Size));
         }
     }
 }
@@ -95,7 +104,8 @@ TEST(ParticleWorld, BurstsGravityAndCurvesFollowTheDefinition) {
     p.Tint = {0.5f, 1, 1, 1};
     EffectId id = world.Spawn(def, p);
     EXPECT_EQ(world.LiveParticles(), 10u); // time-0 bursts fire on spawn
-    for (int i = 0; i < 60; ++i) world.Update(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i)
+        world.Update(1.0f / 60.0f);
     EXPECT_EQ(world.LiveParticles(), 14u);
     std::vector<ParticleView> views;
     world.Collect(views);
@@ -130,7 +140,8 @@ TEST(ParticleWorld, IdsStayHarmlessAfterTheirEffectEnds) {
     EXPECT_TRUE(world.IsAlive(b));
     // Stopping lets the particles finish; then the effect ends by itself.
     world.Stop(b);
-    for (int i = 0; i < 30; ++i) world.Update(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i)
+        world.Update(1.0f / 60.0f);
     EXPECT_FALSE(world.IsAlive(b));
     // Bad time steps change nothing.
     EffectId c = world.Spawn(def, {});
@@ -146,11 +157,13 @@ TEST(ParticleWorld, LoopingRateEmitsSteadilyUntilStopped) {
     ASSERT_TRUE(def);
     ParticleWorld world;
     EffectId id = world.Spawn(def, {});
-    for (int i = 0; i < 180; ++i) world.Update(1.0f / 60.0f);
+    for (int i = 0; i < 180; ++i)
+        world.Update(1.0f / 60.0f);
     // 30/s with half-second lives keeps about 15 alive, plus the burst of each new cycle.
     EXPECT_NEAR(static_cast<double>(world.LiveParticles()), 16.0, 3.0);
     world.Stop(id);
-    for (int i = 0; i < 60; ++i) world.Update(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i)
+        world.Update(1.0f / 60.0f);
     EXPECT_FALSE(world.IsAlive(id));
 }
 
@@ -166,8 +179,10 @@ TEST(ParticleWorld, AMissingEffectLogsItsNameAndSpawnsNothing) {
 
 TEST(ParticleCurves, InterpolateBetweenKeysAndClampAtTheEnds) {
     std::vector<Keyframe<float>> keys = {{0.2f, 1.0f}, {0.6f, 3.0f}, {1.0f, 0.0f}};
-    const std::pair<float, float> table[] = {{0.0f, 1.0f}, {0.2f, 1.0f}, {0.4f, 2.0f}, {0.6f, 3.0f}, {0.8f, 1.5f}, {1.5f, 0.0f}};
-    for (auto [t, want] : table) EXPECT_NEAR(Evaluate(keys, t, -1.0f), want, 1e-5f) << t;
+    const std::pair<float, float> table[] = {{0.0f, 1.0f}, {0.2f, 1.0f}, {0.4f, 2.0f},
+                                             {0.6f, 3.0f}, {0.8f, 1.5f}, {1.5f, 0.0f}};
+    for (auto [t, want] : table)
+        EXPECT_NEAR(Evaluate(keys, t, -1.0f), want, 1e-5f) << t;
     EXPECT_EQ(Evaluate(std::vector<Keyframe<float>>{}, 0.5f, 7.0f), 7.0f);
 }
 

@@ -64,8 +64,9 @@ struct SampleScene {
         Barrel = Mesh::Create(Cannon.Barrel, "cannon barrel");
 
         // A block of 7 x 6 cubes, coloured by row, with a few gaps already knocked out.
-        const glm::vec4 palette[6] = {{1.0f, 0.30f, 0.43f, 1}, {1.0f, 0.58f, 0.18f, 1}, {1.0f, 0.85f, 0.22f, 1},
-                                      {0.25f, 0.88f, 0.48f, 1}, {0.22f, 0.78f, 1.0f, 1}, {0.62f, 0.42f, 1.0f, 1}};
+        const glm::vec4 palette[6] = {{1.0f, 0.30f, 0.43f, 1}, {1.0f, 0.58f, 0.18f, 1},
+                                      {1.0f, 0.85f, 0.22f, 1}, {0.25f, 0.88f, 0.48f, 1},
+                                      {0.22f, 0.78f, 1.0f, 1}, {0.62f, 0.42f, 1.0f, 1}};
         for (int row = 0; row < 6; ++row) {
             for (int col = 0; col < 7; ++col) {
                 if ((row == 0 && (col == 1 || col == 4)) || (row == 1 && col == 4)) continue;
@@ -76,13 +77,15 @@ struct SampleScene {
                 CubeHealth.push_back(3 + ((row * 7 + col) * 37) % 48);
             }
         }
-        for (int hp : CubeHealth) Labels.push_back(Font.Layout(std::to_string(hp), 0.36f, glm::vec4(1.0f)));
+        for (int hp : CubeHealth)
+            Labels.push_back(Font.Layout(std::to_string(hp), 0.36f, glm::vec4(1.0f)));
 
         // Aim line from the muzzle along the cannon's yaw, and the danger line across the field.
         glm::quat yaw = glm::angleAxis(glm::radians(CannonYaw), glm::vec3(0, 1, 0));
         glm::vec3 muzzle = CannonPosition + (Cannon.BarrelPivot + yaw * Cannon.Muzzle) * 1.35f;
         glm::vec3 dir = yaw * glm::vec3(0, 0, 1);
-        for (int i = 0; i < 4; ++i) AimPoints.push_back(muzzle + dir * (0.3f + i * 1.9f));
+        for (int i = 0; i < 4; ++i)
+            AimPoints.push_back(muzzle + dir * (0.3f + i * 1.9f));
         DangerPoints = {{-4.2f, 0.02f, 2.4f}, {4.2f, 0.02f, 2.4f}};
         BallPositions = {muzzle + dir * 2.4f, muzzle + dir * 4.6f, {-2.6f, 0.3f, 5.2f}, {2.9f, 0.3f, 4.0f}};
 
@@ -99,7 +102,8 @@ struct SampleScene {
 
     void Submit(Renderer& r, const Camera& cam) {
         r.Submit({Floor.get(), FloorMat.get(), At({0, 0, 8}), nullptr, {}, 0, false, false});
-        for (float x : {-4.65f, 4.65f}) r.Submit({Wall.get(), WallMat.get(), At({x, 0.3f, 8.0f})});
+        for (float x : {-4.65f, 4.65f})
+            r.Submit({Wall.get(), WallMat.get(), At({x, 0.3f, 8.0f})});
         // The backgrounds of the knocked-out cubes: flat tiles that light up with an outline.
         PropertyBlock lit;
         lit.SetFloat("_Metallic", 0.35f);
@@ -129,7 +133,8 @@ struct SampleScene {
         glm::mat4 barrel = glm::translate(cannon, Cannon.BarrelPivot) *
                            glm::mat4_cast(glm::angleAxis(glm::radians(CannonYaw), glm::vec3(0, 1, 0)));
         r.Submit({Barrel.get(), BarrelMat.get(), barrel});
-        for (auto& b : BallPositions) r.Submit({Ball.get(), BallMat.get(), At(b)});
+        for (auto& b : BallPositions)
+            r.Submit({Ball.get(), BallMat.get(), At(b)});
 
         LineItem aim;
         aim.Points = AimPoints;
@@ -161,13 +166,14 @@ Camera PortraitCamera(glm::ivec2 size) {
     cam.LookAt({0.0f, 0.0f, 7.2f});
     // Keep the field's width on any screen shape: the projection is scaled from the 9:16 reference.
     float k = cam.Aspect() / 0.5625f;
-    cam.SetCustomProjection(glm::scale(glm::mat4(1.0f), glm::vec3(k, k, 1.0f)) * cam.DefaultProjectionMatrix());
+    cam.SetCustomProjection(glm::scale(glm::mat4(1.0f), glm::vec3(k, k, 1.0f)) *
+                            cam.DefaultProjectionMatrix());
     return cam;
 }
 
 TEST(SampleScene, RendersTheBattleFieldOffscreen) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("LP_NUM_THREADS", "4", 0); // keep the software rasteriser off the other cores
+    setenv("LP_NUM_THREADS", "4", 0); // keep the software rasteriser off the other cores
     glm::ivec2 size(540, 960);
     DeviceSettings ds;
     ds.Width = size.x;
@@ -182,7 +188,6 @@ TEST(SampleScene, RendersTheBattleFieldOffscreen) {
     SampleScene scene(assets);
     ASSERT_TRUE(scene.CubeMat && scene.Cube && scene.Base);
     Camera cam = PortraitCamera(size);
-    renderer->Bloom().Diffusion = 7.0f;
     renderer->BeginFrame(cam, size);
     scene.Submit(*renderer, cam);
     renderer->EndFrame();
@@ -191,7 +196,8 @@ TEST(SampleScene, RendersTheBattleFieldOffscreen) {
     EXPECT_TRUE(img.SavePng(std::filesystem::current_path() / "render_sample.png"));
 
     // A red cube of the front row shows red; the yellow row shows yellow; the sky above is dark.
-    glm::vec3 red = Mean(img, cam.WorldToScreenPoint(scene.CubePositions[0] + glm::vec3(0.25f, 0.45f, 0.25f)), 2);
+    glm::vec3 red =
+        Mean(img, cam.WorldToScreenPoint(scene.CubePositions[0] + glm::vec3(0.25f, 0.45f, 0.25f)), 2);
     EXPECT_GT(red.r, red.g + 0.25f);
     glm::vec3 yellow = Mean(img, cam.WorldToScreenPoint(glm::vec3(-3.25f, 0.9f, 9.25f)), 2);
     EXPECT_GT(yellow.r, 0.6f);
@@ -239,27 +245,37 @@ TEST(SampleScene, EveryEffectShowsAtItsMoment) {
         p.Position = s.Position;
         p.Tint = s.Tint;
         ASSERT_TRUE(w->Spawn(s.Name, p).Valid()) << s.Name;
-        for (float t = 0; t < s.Age; t += 1.0f / 60.0f) w->Update(1.0f / 60.0f);
+        for (float t = 0; t < s.Age; t += 1.0f / 60.0f)
+            w->Update(1.0f / 60.0f);
         worlds.push_back(std::move(w));
     }
     Camera cam;
     cam.Viewport = {0, 0, size.x, size.y};
     cam.Position = {0, 0, -14};
     renderer->BeginFrame(cam, size);
-    for (auto& w : worlds) renderer->SubmitParticles(*w);
+    for (auto& w : worlds)
+        renderer->SubmitParticles(*w);
     renderer->EndFrame();
     // Every live particle of the five effects is drawn, all in one instanced draw.
     size_t live = 0;
-    for (auto& w : worlds) live += w->LiveParticles();
+    for (auto& w : worlds)
+        live += w->LiveParticles();
     EXPECT_EQ(static_cast<size_t>(renderer->Stats().Particles), live);
     Image img = renderer->CaptureFrame();
     EXPECT_TRUE(img.SavePng(std::filesystem::current_path() / "render_vfx.png"));
-    glm::vec3 background = Mean(img, glm::vec3(270, 700, 0), 4);
-    for (const Shot& s : shots) {
-        // Confetti has flown up by now; the others are still around where they started.
-        bool confetti = std::string_view(s.Name) == "VFX/Confetti";
-        glm::vec3 c = Mean(img, cam.WorldToScreenPoint(s.Position + glm::vec3(0, confetti ? 1.0f : 0.0f, 0)), confetti ? 60 : 25);
-        EXPECT_GT(c.r + c.g + c.b, background.r + background.g + background.b + 0.15f) << s.Name;
+    // Each effect lights up a good part of the square around it (sparse confetti included).
+    glm::vec3 bg = Mean(img, glm::vec3(270, 700, 0), 4);
+    float bgSum = bg.r + bg.g + bg.b;
+    for (const Shot& shot : shots) {
+        bool confetti = std::string_view(shot.Name) == "VFX/Confetti";
+        glm::vec3 c = cam.WorldToScreenPoint(shot.Position + glm::vec3(0, confetti ? 1.0f : 0.0f, 0));
+        int lit = 0, total = 0;
+        for (int y = -40; y <= 40; ++y)
+            for (int x = -40; x <= 40; ++x, ++total) {
+                glm::vec4 p = img.AtFloat(static_cast<int>(c.x) + x, static_cast<int>(c.y) + y);
+                lit += p.r + p.g + p.b > bgSum + 0.4f;
+            }
+        EXPECT_GT(lit, total / 20) << shot.Name;
     }
     // The green debris keeps the tint of the cube it came from.
     glm::vec3 debris = Mean(img, cam.WorldToScreenPoint(shots[0].Position), 40);
