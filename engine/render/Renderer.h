@@ -38,6 +38,8 @@ class AtlasTexture;
 class GraphicsDevice;
 class SpriteBatch;
 
+/// An outline around the object's silhouette, drawn after the opaque pass on top of everything (objects in
+/// front do not hide it). Width 0 or a transparent colour draws nothing.
 struct OutlineSettings {
     bool Enabled = false;
     glm::vec4 Color{1.0f};
