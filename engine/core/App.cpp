@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
@@ -54,38 +55,30 @@ bool App::CreateWindowAndContext() {
         Log::Error("cannot start the video system: {}", SDL_GetError());
         return false;
     }
-    auto tryContext = [&](bool es) -> bool {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options.screenshot) flags |= SDL_WINDOW_HIDDEN;
-        window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
-        if (!window) return false;
-        glContext = SDL_GL_CreateContext(window);
-        if (!glContext) {
-            SDL_DestroyWindow(window);
-            window = nullptr;
-            return false;
-        }
-        gles = es;
-        return true;
-    };
-    if (!tryContext(false) && !tryContext(true)) {
-        Log::Error("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context: {}", SDL_GetError());
+    Render::DeviceSettings settings;
+    settings.Title = options.windowTitle;
+    settings.Width = options.width;
+    settings.Height = options.height;
+    settings.Hidden = options.screenshot.has_value();
+    settings.VSync = !options.virtualClock;
+    device = Render::GraphicsDevice::Create(settings);
+    if (!device) {
+        // Some drivers offer only OpenGL ES; the shaders are written for both.
+        settings.Api = Render::GraphicsApi::OpenGLES30;
+        device = Render::GraphicsDevice::Create(settings);
+    }
+    if (!device) {
+        Log::Error("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context");
         return false;
     }
-    SDL_GL_MakeCurrent(window, glContext);
-    if (!options.virtualClock) SDL_GL_SetSwapInterval(1);
-    SDL_GL_GetDrawableSize(window, &width, &height);
-    Log::Info("window {}x{}, {} {}", width, height, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    glm::ivec2 size = device->DrawableSize();
+    width = size.x;
+    height = size.y;
     return true;
 }
+
+SDL_Window* App::Window() const { return device ? device->Window() : nullptr; }
+bool App::IsGLES() const { return device && device->Api() == Render::GraphicsApi::OpenGLES30; }
 
 bool App::Init() {
     if (initialised) return true;
@@ -140,12 +133,15 @@ bool App::Init() {
 }
 
 void App::PollEvents() {
+    SDL_Window* window = Window();
     if (!window) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quitRequested = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            SDL_GL_GetDrawableSize(window, &width, &height);
+            glm::ivec2 size = device->DrawableSize();
+            width = size.x;
+            height = size.y;
             Input::SetScreenSize(width, height);
         }
         bool captured = false;
@@ -153,14 +149,14 @@ void App::PollEvents() {
         if (!captured) {
             int windowW = 0, windowH = 0;
             SDL_GetWindowSize(window, &windowW, &windowH);
-            Input::HandleSdlEvent(e, windowH);
+            Input::HandleSdlEvent(e, windowW, windowH);
         }
         for (auto& s : systems) s->HandleEvent(e);
     }
 }
 
 void App::RenderFrame() {
-    if (!glContext) return;
+    if (!device) return;
     glViewport(0, 0, width, height);
     glClearColor(0.06f, 0.07f, 0.11f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -207,7 +203,7 @@ bool App::Frame() {
     for (auto& s : systems) s->EndFrame();
     world.FlushDestroyed();
 
-    if (glContext && !options.screenshot) SDL_GL_SwapWindow(window);
+    if (device && !options.screenshot) device->Present();
 
     // Honour the target frame rate in the window (vsync may already hold us back).
     if (!options.virtualClock && Application::TargetFrameRate() > 0) {
@@ -221,11 +217,12 @@ bool App::Frame() {
 bool App::WriteScreenshot(const std::filesystem::path& file) {
     for (auto& s : systems)
         if (s->WriteScreenshot(file)) return true;
-    if (!glContext) {
+    if (!device) {
         Log::Error("no GL context: cannot write a screenshot");
         return false;
     }
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows go bottom up; PNG rows top down.
@@ -266,10 +263,7 @@ void App::Shutdown() {
     systems.clear();
     Resources::Clear();
     if (options.openStore) KeyValueStore::Instance().Close();
-    if (glContext) SDL_GL_DeleteContext(glContext);
-    glContext = nullptr;
-    if (window) SDL_DestroyWindow(window);
-    window = nullptr;
+    device.reset();
     if (sdlStarted) SDL_Quit();
     sdlStarted = false;
     initialised = false;

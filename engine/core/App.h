@@ -24,6 +24,9 @@ union SDL_Event;
 struct SDL_Window;
 
 namespace Engine {
+namespace Render {
+class GraphicsDevice;
+}
 
 struct AppOptions {
     bool headless = false;
@@ -96,9 +99,11 @@ public:
     void RequestQuit() { quitRequested = true; }
 
     const AppOptions& Options() const { return options; }
-    SDL_Window* Window() const { return window; }
-    bool HasGL() const { return glContext != nullptr; }
-    bool IsGLES() const { return gles; }
+    SDL_Window* Window() const;
+    /// The window's GL device, or nullptr in headless runs.
+    Render::GraphicsDevice* Device() const { return device.get(); }
+    bool HasGL() const { return device != nullptr; }
+    bool IsGLES() const;
     /// Drawable size in pixels.
     int Width() const { return width; }
     int Height() const { return height; }
@@ -116,9 +121,7 @@ private:
     void RenderFrame();
 
     AppOptions options;
-    SDL_Window* window = nullptr;
-    void* glContext = nullptr;
-    bool gles = false;
+    std::unique_ptr<Render::GraphicsDevice> device;
     bool sdlStarted = false;
     bool initialised = false;
     bool quitRequested = false;

@@ -96,9 +96,11 @@ void Input::BeginFrame() {
     s.queuedKeys.clear();
 }
 
-void Input::HandleSdlEvent(const SDL_Event& e, int windowHeight) {
+void Input::HandleSdlEvent(const SDL_Event& e, int windowWidth, int windowHeight) {
     State& s = S();
-    auto flip = [&](float x, float y) { return glm::vec2(x, static_cast<float>(windowHeight) - y); };
+    float sx = windowWidth > 0 ? float(s.width) / float(windowWidth) : 1.0f;
+    float sy = windowHeight > 0 ? float(s.height) / float(windowHeight) : 1.0f;
+    auto flip = [&](float x, float y) { return glm::vec2(x * sx, (static_cast<float>(windowHeight) - y) * sy); };
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -116,17 +118,17 @@ void Input::HandleSdlEvent(const SDL_Event& e, int windowHeight) {
         if (!s.fingerActive) {
             s.fingerActive = true;
             s.finger = e.tfinger.fingerId;
-            Inject({PointerPhase::Down, flip(e.tfinger.x * float(s.width), e.tfinger.y * float(windowHeight))});
+            Inject({PointerPhase::Down, flip(e.tfinger.x * float(windowWidth), e.tfinger.y * float(windowHeight))});
         }
         break;
     case SDL_FINGERMOTION:
         if (s.fingerActive && e.tfinger.fingerId == s.finger)
-            Inject({PointerPhase::Move, flip(e.tfinger.x * float(s.width), e.tfinger.y * float(windowHeight))});
+            Inject({PointerPhase::Move, flip(e.tfinger.x * float(windowWidth), e.tfinger.y * float(windowHeight))});
         break;
     case SDL_FINGERUP:
         if (s.fingerActive && e.tfinger.fingerId == s.finger) {
             s.fingerActive = false;
-            Inject({PointerPhase::Up, flip(e.tfinger.x * float(s.width), e.tfinger.y * float(windowHeight))});
+            Inject({PointerPhase::Up, flip(e.tfinger.x * float(windowWidth), e.tfinger.y * float(windowHeight))});
         }
         break;
     case SDL_KEYDOWN:

@@ -52,8 +52,8 @@ public:
     static void SetScreenSize(int width, int height);
     /// Starts a frame: clears per-frame flags and applies queued events.
     static void BeginFrame();
-    /// Feeds one SDL event (window mode); `windowHeight` flips the y axis.
-    static void HandleSdlEvent(const SDL_Event& e, int windowHeight);
+    /// Feeds one SDL event (window mode); the window's size in points maps it to pixels, y flipped.
+    static void HandleSdlEvent(const SDL_Event& e, int windowWidth, int windowHeight);
     static void Reset();
 };
 
