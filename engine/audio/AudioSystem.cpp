@@ -12,7 +12,8 @@ const bool kRegistered = AppSystems::Register([] { return std::make_unique<Audio
 } // namespace
 
 bool AudioSystem::Start(App& app) {
-    bool headless = app.Options().headless;
+    // Headless and screenshot runs make no sound.
+    bool headless = app.Options().headless || app.Options().screenshot.has_value();
     device = std::make_unique<AudioDevice>(
         AudioDeviceSettings{headless ? AudioBackend::Off : AudioBackend::System, 32});
     clips = std::make_unique<ClipLibrary>(Application::AssetsDir());

@@ -118,7 +118,7 @@ bool App::Init() {
     for (auto it = systems.begin(); it != systems.end();) {
         if ((*it)->Start(*this)) ++it;
         else {
-            Log::Warn("system {} did not start", (*it)->Name());
+            Log::Debug("system {} is not used in this run", (*it)->Name());
             it = systems.erase(it);
         }
     }
