@@ -1,0 +1,100 @@
+#include "game/core/TimeManager.h"
+
+#include "engine/localization/Localization.h"
+#include "engine/storage/KeyValueStore.h"
+
+#include <fmt/format.h>
+
+namespace Orvane {
+
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// One reading of the device clock in local wall-clock milliseconds since year 1.
+int64_t LocalWallMilliseconds() {
+    const int64_t unixMs = Engine::SystemClock::UnixNowMilliseconds();
+    const int64_t unixSeconds = FloorDiv(unixMs, 1000);
+    const int64_t wallSeconds = Engine::SystemClock::ToLocal(unixSeconds).SecondsSinceYear1();
+    return wallSeconds * 1000 + (unixMs - unixSeconds * 1000);
+}
+
+std::string Unit(std::string_view key) { return "<size=75%>" + Engine::Localization::Get(key) + "</size>"; }
+
+void StoreOffset(std::string_view key, int value) {
+    auto& store = Engine::KeyValueStore::Instance();
+    store.SetInt(key, value);
+    store.Save();
+    TimeManager::RefreshTimeOffset();
+}
+
+} // namespace
+
+Engine::LocalDateTime TimeManager::DateTimeNow() {
+    const int64_t unixSeconds = Engine::SystemClock::UnixNow();
+    const Engine::LocalDateTime local = Engine::SystemClock::ToLocal(unixSeconds);
+    return Engine::LocalDateTime::FromSecondsSinceYear1(local.SecondsSinceYear1() + offsetSeconds,
+                                                        local.utcOffsetSeconds);
+}
+
+int64_t TimeManager::CurrentTime() { return FloorDiv(LocalWallMilliseconds(), 1000) + offsetSeconds; }
+
+int64_t TimeManager::CurrentDate() { return FloorDiv(CurrentTime(), kSecondsPerDay) * kSecondsPerDay; }
+
+int64_t TimeManager::CurrentMilliseconds() { return LocalWallMilliseconds() + offsetSeconds * 1000; }
+
+int TimeManager::DaysOffset() { return Engine::KeyValueStore::Instance().GetInt(DaysOffsetKey, 0); }
+int TimeManager::HoursOffset() { return Engine::KeyValueStore::Instance().GetInt(HoursOffsetKey, 0); }
+int TimeManager::MinutesOffset() { return Engine::KeyValueStore::Instance().GetInt(MinutesOffsetKey, 0); }
+
+void TimeManager::SetDaysOffset(int days) { StoreOffset(DaysOffsetKey, days); }
+void TimeManager::SetHoursOffset(int hours) { StoreOffset(HoursOffsetKey, hours); }
+void TimeManager::SetMinutesOffset(int minutes) { StoreOffset(MinutesOffsetKey, minutes); }
+
+void TimeManager::RefreshTimeOffset() {
+    offsetSeconds = int64_t{DaysOffset()} * kSecondsPerDay + int64_t{HoursOffset()} * 3600 +
+                    int64_t{MinutesOffset()} * 60;
+}
+
+std::string TimeManager::GetLocalizedStringFromRemainingTime(int64_t remainingTime) {
+    const int64_t total = remainingTime > 0 ? remainingTime : 0;
+    const int64_t days = total / kSecondsPerDay;
+    const int64_t hours = total / 3600 % 24;
+    const int64_t minutes = total / 60 % 60;
+    const int64_t seconds = total % 60;
+    auto part = [](int64_t n, std::string_view key) { return fmt::format("{}", n) + Unit(key); };
+    if (days > 0) {
+        std::string text = part(days, ShortDayLocalizationKey);
+        if (hours > 0) text += " " + part(hours, ShortHourLocalizationKey);
+        return text;
+    }
+    if (hours > 0) {
+        std::string text = part(hours, ShortHourLocalizationKey);
+        if (minutes > 0) text += " " + part(minutes, ShortMinuteLocalizationKey);
+        return text;
+    }
+    if (minutes > 0) {
+        std::string text = part(minutes, ShortMinuteLocalizationKey);
+        if (seconds > 0) text += " " + part(seconds, ShortSecondLocalizationKey);
+        return text;
+    }
+    return part(seconds, ShortSecondLocalizationKey);
+}
+
+std::string TimeManager::GetStringFromRemainingTime(int64_t remainingTime) {
+    const int64_t total = remainingTime > 0 ? remainingTime : 0;
+    const int64_t totalHours = total / 3600;
+    const int64_t minutes = total / 60 % 60;
+    const int64_t seconds = total % 60;
+    std::string text;
+    if (totalHours > 0) text = fmt::format("{:02}:", totalHours);
+    return text + fmt::format("{:02}:{:02}", minutes, seconds);
+}
+
+} // namespace Orvane
