@@ -10,6 +10,8 @@ std::vector<EventBase*>& AllEvents() {
 
 EventBase::EventBase() { AllEvents().push_back(this); }
 
+EventBase::~EventBase() { std::erase(AllEvents(), this); }
+
 void EventBase::ClearAll() {
     for (EventBase* e : AllEvents()) e->Clear();
 }

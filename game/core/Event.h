@@ -33,7 +33,7 @@ namespace Orvane {
 class EventBase {
 public:
     EventBase();
-    virtual ~EventBase() = default;
+    virtual ~EventBase();
     EventBase(const EventBase&) = delete;
     EventBase& operator=(const EventBase&) = delete;
     /// Removes every listener.
