@@ -25,7 +25,10 @@ int64_t LocalWallMilliseconds() {
     return wallSeconds * 1000 + (unixMs - unixSeconds * 1000);
 }
 
-std::string Unit(std::string_view key) { return "<size=75%>" + Engine::Localization::Get(key) + "</size>"; }
+// A number followed by its unit name, drawn smaller.
+std::string Part(int64_t n, std::string_view key) {
+    return fmt::format("{}<size=75%>{}</size>", n, Engine::Localization::Get(key));
+}
 
 void StoreOffset(std::string_view key, int value) {
     auto& store = Engine::KeyValueStore::Instance();
@@ -68,23 +71,21 @@ std::string TimeManager::GetLocalizedStringFromRemainingTime(int64_t remainingTi
     const int64_t hours = total / 3600 % 24;
     const int64_t minutes = total / 60 % 60;
     const int64_t seconds = total % 60;
-    auto part = [](int64_t n, std::string_view key) { return fmt::format("{}", n) + Unit(key); };
     if (days > 0) {
-        std::string text = part(days, ShortDayLocalizationKey);
-        if (hours > 0) text += " " + part(hours, ShortHourLocalizationKey);
-        return text;
+        if (hours > 0) return fmt::format("{} {}", Part(days, ShortDayLocalizationKey), Part(hours, ShortHourLocalizationKey));
+        return Part(days, ShortDayLocalizationKey);
     }
     if (hours > 0) {
-        std::string text = part(hours, ShortHourLocalizationKey);
-        if (minutes > 0) text += " " + part(minutes, ShortMinuteLocalizationKey);
-        return text;
+        if (minutes > 0)
+            return fmt::format("{} {}", Part(hours, ShortHourLocalizationKey), Part(minutes, ShortMinuteLocalizationKey));
+        return Part(hours, ShortHourLocalizationKey);
     }
     if (minutes > 0) {
-        std::string text = part(minutes, ShortMinuteLocalizationKey);
-        if (seconds > 0) text += " " + part(seconds, ShortSecondLocalizationKey);
-        return text;
+        if (seconds > 0)
+            return fmt::format("{} {}", Part(minutes, ShortMinuteLocalizationKey), Part(seconds, ShortSecondLocalizationKey));
+        return Part(minutes, ShortMinuteLocalizationKey);
     }
-    return part(seconds, ShortSecondLocalizationKey);
+    return Part(seconds, ShortSecondLocalizationKey);
 }
 
 std::string TimeManager::GetStringFromRemainingTime(int64_t remainingTime) {
@@ -92,9 +93,8 @@ std::string TimeManager::GetStringFromRemainingTime(int64_t remainingTime) {
     const int64_t totalHours = total / 3600;
     const int64_t minutes = total / 60 % 60;
     const int64_t seconds = total % 60;
-    std::string text;
-    if (totalHours > 0) text = fmt::format("{:02}:", totalHours);
-    return text + fmt::format("{:02}:{:02}", minutes, seconds);
+    if (totalHours > 0) return fmt::format("{:02}:{:02}:{:02}", totalHours, minutes, seconds);
+    return fmt::format("{:02}:{:02}", minutes, seconds);
 }
 
 } // namespace Orvane

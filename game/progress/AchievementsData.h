@@ -23,7 +23,7 @@ public:
     /// One more threshold claimed; saves.
     void AddCycle();
 
-    static void Describe(Engine::Fields<AchievementProgressData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("id", &AchievementProgressData::id)
             .Field("progress", &AchievementProgressData::progress)
             .Field("cycle", &AchievementProgressData::cycle);
@@ -41,7 +41,7 @@ public:
     /// The entry of an achievement, created (not saved) when missing.
     AchievementProgressData& GetAchievementProgressData(int32_t id);
 
-    static void Describe(Engine::Fields<AchievementsData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("progressDatas", &AchievementsData::progressDatas);
     }
 

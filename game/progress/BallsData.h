@@ -33,7 +33,7 @@ public:
     /// One more inventory upgrade bought; saves.
     void UpgradeInventoryLevel();
 
-    static void Describe(Engine::Fields<BallsData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("balls", &BallsData::balls).Field("inventoryUpgradeLevel", &BallsData::inventoryUpgradeLevel);
     }
 

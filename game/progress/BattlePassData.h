@@ -32,7 +32,7 @@ public:
     /// Whether the premium track of a season was bought.
     bool IsPurchased(int32_t id) const;
 
-    static void Describe(Engine::Fields<BattlePassData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("isActiveSeason", &BattlePassData::isActiveSeason)
             .Field("seasonCompleted", &BattlePassData::seasonCompleted)
             .Field("startSeasonTime", &BattlePassData::startSeasonTime)

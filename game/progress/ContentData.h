@@ -15,7 +15,7 @@ struct ContentPackData {
     bool Liked = false;
     int32_t Plays = 0;
 
-    static void Describe(Engine::Fields<ContentPackData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("ID", &ContentPackData::ID)
             .Field("CompletedLevels", &ContentPackData::CompletedLevels)
             .Field("IsPurchased", &ContentPackData::IsPurchased)
@@ -45,7 +45,7 @@ public:
     /// One more play of the pack; saves.
     void Play(int32_t id);
 
-    static void Describe(Engine::Fields<ContentData>& f) { f.Field("packs", &ContentData::packs); }
+    template <class F> static void Describe(F& f) { f.Field("packs", &ContentData::packs); }
 
 private:
     std::vector<ContentPackData> packs;

@@ -34,7 +34,7 @@ template <class T> struct CurrencyData {
     T Currency{};
     int32_t Amount = 0;
 
-    static void Describe(Engine::Fields<CurrencyData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("Currency", &CurrencyData::Currency).Field("Amount", &CurrencyData::Amount);
     }
 };
@@ -83,7 +83,7 @@ private:
 /// The player's ledger: changes are announced on EventBus::CurrencyAmountChanged.
 class GameCurrenciesData : public CurrenciesData<ECurrencyType> {
 public:
-    static void Describe(Engine::Fields<GameCurrenciesData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("currencyDatas", &CurrenciesData<ECurrencyType>::currencyDatas);
     }
 

@@ -28,7 +28,7 @@ public:
     /// Marks the reward taken; saves.
     void ClaimReward();
 
-    static void Describe(Engine::Fields<DailyQuestProgressData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("id", &DailyQuestProgressData::id)
             .Field("progress", &DailyQuestProgressData::progress)
             .Field("isCompleted", &DailyQuestProgressData::isCompleted)
@@ -59,7 +59,7 @@ public:
     /// next ResetQuests.
     DailyQuestProgressData& GetDailyQuestProgressData(int32_t id);
 
-    static void Describe(Engine::Fields<DailyQuestsData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("lastDateInGame", &DailyQuestsData::lastDateInGame)
             .Field("progressDatas", &DailyQuestsData::progressDatas)
             .Field("isNewQuestsViewed", &DailyQuestsData::isNewQuestsViewed)

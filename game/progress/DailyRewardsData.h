@@ -21,7 +21,7 @@ public:
     /// One more valuable reward; saves.
     void AdditionalValuableRewardsCountReceived();
 
-    static void Describe(Engine::Fields<DailyRewardsData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("countDayInGame", &DailyRewardsData::countDayInGame)
             .Field("lastDateInGame", &DailyRewardsData::lastDateInGame)
             .Field("dailyRewardsCountReceived", &DailyRewardsData::dailyRewardsCountReceived)

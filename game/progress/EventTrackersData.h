@@ -13,7 +13,7 @@ public:
     /// Records today's date (game clock); saves.
     void ResetLastDateInGame();
 
-    static void Describe(Engine::Fields<EventTrackersData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("lastDateInGame", &EventTrackersData::lastDateInGame);
     }
 

@@ -25,7 +25,7 @@ public:
     /// Records a presentation; saves. Nothing when it was already recorded.
     void AddMetaSystem(EMetaSystemType type);
 
-    static void Describe(Engine::Fields<MetaSystemsData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("presentedMetaSystems", &MetaSystemsData::presentedMetaSystems);
     }
 

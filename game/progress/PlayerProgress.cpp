@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SystemClock.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/CompactJson.h"
 #include "game/core/Saturating.h"
 #include "game/core/Statics.h"
 #include "game/core/TimeManager.h"
@@ -10,32 +11,6 @@
 namespace Orvane::Progress {
 
 void SaveProgress() { PlayerProgress::Instance().Save(); }
-
-void PlayerProgress::Describe(Engine::Fields<PlayerProgress>& f) {
-    f.Field("currenciesData", &PlayerProgress::currenciesData)
-        .Field("isFirstLevelFinished", &PlayerProgress::isFirstLevelFinished)
-        .Field("isSoundsEnabled", &PlayerProgress::isSoundsEnabled)
-        .Field("isMusicEnabled", &PlayerProgress::isMusicEnabled)
-        .Field("isVibrationEnabled", &PlayerProgress::isVibrationEnabled)
-        .Field("regTime", &PlayerProgress::regTime)
-        .Field("countDayInGame", &PlayerProgress::countDayInGame)
-        .Field("lastDateInGame", &PlayerProgress::lastDateInGame)
-        .Field("completedLevels", &PlayerProgress::completedLevels)
-        .Field("starterPerksUsingLevel", &PlayerProgress::starterPerksUsingLevel)
-        .Field("startLevelReceivedRewards", &PlayerProgress::startLevelReceivedRewards)
-        .Field("dailyRewardsData", &PlayerProgress::dailyRewardsData)
-        .Field("dailyQuestsData", &PlayerProgress::dailyQuestsData)
-        .Field("achievementsData", &PlayerProgress::achievementsData)
-        .Field("eventTrackersData", &PlayerProgress::eventTrackersData)
-        .Field("tutorialsData", &PlayerProgress::tutorialsData)
-        .Field("metaSystemsData", &PlayerProgress::metaSystemsData)
-        .Field("ballsData", &PlayerProgress::ballsData)
-        .Field("talentsData", &PlayerProgress::talentsData)
-        .Field("storeData", &PlayerProgress::storeData)
-        .Field("battlePassData", &PlayerProgress::battlePassData)
-        .Field("contentData", &PlayerProgress::contentData)
-        .Field("ranksData", &PlayerProgress::ranksData);
-}
 
 std::unique_ptr<PlayerProgress>& PlayerProgress::Slot() {
     static std::unique_ptr<PlayerProgress> slot;
@@ -141,7 +116,7 @@ void PlayerProgress::Initialize() {
     ballsData.Initialize();
 }
 
-std::string PlayerProgress::ToJson() const { return Engine::ToJsonText(*this); }
+std::string PlayerProgress::ToJson() const { return ToCompactJson(*this); }
 
 void PlayerProgress::Save() const {
     auto& store = Engine::KeyValueStore::Instance();

@@ -6,6 +6,8 @@
 // each of which ends by saving the whole document. The document's keys and their order are those of
 // the Describe functions below; a key missing from a stored document keeps its new-game value, unknown
 // keys are ignored, and a value of the wrong type falls back to its new-game value with a log line.
+// The text is written by the compact writer of game/core/CompactJson.h (the engine's JSON text,
+// without building a tree), so a save costs little more than the store's commit.
 //
 // Loading (first access of Instance):
 //   - no document: a first start; first-run values are set, the board is created and saved at once;
@@ -101,10 +103,31 @@ public:
     /// One more result that consulted the early-level rewards; saves.
     void ReceiveStartLevelReward();
 
-    static void Describe(Engine::Fields<PlayerProgress>& f);
-
-    /// Drops the instance (tests); the next access loads again.
-    static void ResetInstance() { Slot().reset(); }
+    template <class F> static void Describe(F& f) {
+        f.Field("currenciesData", &PlayerProgress::currenciesData)
+            .Field("isFirstLevelFinished", &PlayerProgress::isFirstLevelFinished)
+            .Field("isSoundsEnabled", &PlayerProgress::isSoundsEnabled)
+            .Field("isMusicEnabled", &PlayerProgress::isMusicEnabled)
+            .Field("isVibrationEnabled", &PlayerProgress::isVibrationEnabled)
+            .Field("regTime", &PlayerProgress::regTime)
+            .Field("countDayInGame", &PlayerProgress::countDayInGame)
+            .Field("lastDateInGame", &PlayerProgress::lastDateInGame)
+            .Field("completedLevels", &PlayerProgress::completedLevels)
+            .Field("starterPerksUsingLevel", &PlayerProgress::starterPerksUsingLevel)
+            .Field("startLevelReceivedRewards", &PlayerProgress::startLevelReceivedRewards)
+            .Field("dailyRewardsData", &PlayerProgress::dailyRewardsData)
+            .Field("dailyQuestsData", &PlayerProgress::dailyQuestsData)
+            .Field("achievementsData", &PlayerProgress::achievementsData)
+            .Field("eventTrackersData", &PlayerProgress::eventTrackersData)
+            .Field("tutorialsData", &PlayerProgress::tutorialsData)
+            .Field("metaSystemsData", &PlayerProgress::metaSystemsData)
+            .Field("ballsData", &PlayerProgress::ballsData)
+            .Field("talentsData", &PlayerProgress::talentsData)
+            .Field("storeData", &PlayerProgress::storeData)
+            .Field("battlePassData", &PlayerProgress::battlePassData)
+            .Field("contentData", &PlayerProgress::contentData)
+            .Field("ranksData", &PlayerProgress::ranksData);
+    }
 
 private:
     static std::unique_ptr<PlayerProgress>& Slot();

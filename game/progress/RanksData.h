@@ -19,7 +19,7 @@ struct AvatarID {
     bool Equals(const AvatarID& o) const { return *this == o; }
     size_t Hash() const { return static_cast<size_t>(static_cast<uint32_t>(PackID ^ LevelIndex)); }
 
-    static void Describe(Engine::Fields<AvatarID>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("PackID", &AvatarID::PackID).Field("LevelIndex", &AvatarID::LevelIndex);
     }
 };
@@ -38,7 +38,7 @@ public:
     /// Sets the avatar; saves.
     void SetPlayerAvatar(const AvatarID& avatar);
 
-    static void Describe(Engine::Fields<RanksData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("playerName", &RanksData::playerName)
             .Field("playerPoints", &RanksData::playerPoints)
             .Field("playerAvatar", &RanksData::playerAvatar);

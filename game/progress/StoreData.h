@@ -15,7 +15,7 @@ public:
     /// The free gems were taken now; saves.
     void ResetTimerForFreeGemsReward();
 
-    static void Describe(Engine::Fields<StoreData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("lastFreeGemsReceipt", &StoreData::lastFreeGemsReceipt)
             .Field("lastFreeCoinsReceipt", &StoreData::lastFreeCoinsReceipt);
     }

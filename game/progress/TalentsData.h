@@ -21,7 +21,7 @@ struct TalentID {
         return NodeIndex == o.NodeIndex && BranchIndex == o.BranchIndex && BranchNodeIndex == o.BranchNodeIndex;
     }
 
-    static void Describe(Engine::Fields<TalentID>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("NodeIndex", &TalentID::NodeIndex)
             .Field("BranchIndex", &TalentID::BranchIndex)
             .Field("BranchNodeIndex", &TalentID::BranchNodeIndex);
@@ -36,7 +36,7 @@ public:
     /// Appends the id (no duplicate check); saves.
     void PurchaseTalent(const TalentID& id);
 
-    static void Describe(Engine::Fields<TalentsData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("purchasedTalents", &TalentsData::purchasedTalents);
     }
 

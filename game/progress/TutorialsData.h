@@ -20,7 +20,7 @@ public:
     /// Records a tutorial as completed (once); saves.
     void CompleteTutorial(ETutorialType type);
 
-    static void Describe(Engine::Fields<TutorialsData>& f) {
+    template <class F> static void Describe(F& f) {
         f.Field("completedTutorials", &TutorialsData::completedTutorials);
     }
 

@@ -61,6 +61,7 @@ TEST_F(ProgressTest, TheDocumentAfterAFewOperations) {
     replace(R"("packs":[])", R"("packs":[{"ID":4,"CompletedLevels":0,"IsPurchased":false,"Liked":true,"Plays":0}])");
     replace(R"("playerAvatar":{"PackID":0,"LevelIndex":0})", R"("playerAvatar":{"PackID":4,"LevelIndex":1})");
     EXPECT_EQ(StoredProgress(), expected);
+    EXPECT_EQ(Engine::ToJsonText(p), expected); // the fast writer and the engine's agree
 
     // A new run reads back exactly what was written.
     Reload();
@@ -242,6 +243,11 @@ TEST_F(ProgressTest, APlayerNameIsMadeOnceOnFirstRead) {
     EXPECT_LT(number, 98596);
     EXPECT_EQ(ranks.PlayerName(), name);
     EXPECT_NE(StoredProgress().find(name), std::string::npos);
+}
+
+TEST_F(ProgressTest, ANameThatIsNotValidUtf8IsSavedWithoutFailing) {
+    Global::PlayerProgress().RanksData().SetPlayerName("Bad\xc3");
+    EXPECT_NE(StoredProgress().find("\"playerName\":\"Bad\xEF\xBF\xBD\""), std::string::npos);
 }
 
 TEST_F(ProgressTest, QuestEntriesStayPutWhileMoreAreAdded) {
