@@ -63,10 +63,14 @@ void GrowAsAfterAYear(Progress::PlayerProgress& p) {
     p.CurrenciesData().Add(ECurrencyType::Hard, 2480);
     p.SetCompletedLevels(612);
     p.SetFirstLevelFinished();
-    for (int i = 0; i < 365; ++i) p.SetLastDateInGame();
-    for (int i = 0; i < 140; ++i) p.UseStarterPerks();
-    for (int i = 0; i < 5; ++i) p.ReceiveStartLevelReward();
-    for (int i = 0; i < 300; ++i) p.DailyRewardsData().AdditionalDailyRewardsCountReceived();
+    for (int i = 0; i < 365; ++i)
+        p.SetLastDateInGame();
+    for (int i = 0; i < 140; ++i)
+        p.UseStarterPerks();
+    for (int i = 0; i < 5; ++i)
+        p.ReceiveStartLevelReward();
+    for (int i = 0; i < 300; ++i)
+        p.DailyRewardsData().AdditionalDailyRewardsCountReceived();
     for (int id = 1; id <= 8; ++id) {
         auto& q = p.DailyQuestsData().GetDailyQuestProgressData(100 + id);
         q.AddProgress(id * 7);
@@ -75,16 +79,21 @@ void GrowAsAfterAYear(Progress::PlayerProgress& p) {
     for (int id = 1; id <= 60; ++id) {
         auto& a = p.AchievementsData().GetAchievementProgressData(1000 + id);
         a.AddProgress(id * 1234);
-        for (int c = 0; c < id % 6; ++c) a.AddCycle();
+        for (int c = 0; c < id % 6; ++c)
+            a.AddCycle();
     }
     p.EventTrackersData().ResetLastDateInGame();
-    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents, Tutorials::ETutorialType::Content})
+    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
+                   Tutorials::ETutorialType::Content})
         p.TutorialsData().CompleteTutorial(t);
-    for (int m = 0; m < 7; ++m) p.MetaSystemsData().AddMetaSystem(static_cast<MetaSystems::EMetaSystemType>(m));
+    for (int m = 0; m < 7; ++m)
+        p.MetaSystemsData().AddMetaSystem(static_cast<MetaSystems::EMetaSystemType>(m));
     auto& board = p.BallsData().Balls();
     board.Resize(5, 5);
-    for (auto cell : board) board(cell.X(), cell.Y()) = 1 + (cell.X() * 3 + cell.Y()) % 9;
-    for (int i = 0; i < 4; ++i) p.BallsData().UpgradeInventoryLevel();
+    for (auto cell : board)
+        board(cell.X(), cell.Y()) = 1 + (cell.X() * 3 + cell.Y()) % 9;
+    for (int i = 0; i < 4; ++i)
+        p.BallsData().UpgradeInventoryLevel();
     for (int node = 0; node < 20; ++node)
         for (int branch = -1; branch < 2; ++branch)
             for (int k = (branch < 0 ? -1 : 0); k < (branch < 0 ? 0 : 2); ++k)
@@ -108,7 +117,8 @@ void GrowAsAfterAYear(Progress::PlayerProgress& p) {
         c.SetCompletedLevels(pack, pack % 13);
         if (pack % 3 == 0) c.PurchaseContentPack(pack);
         if (pack % 4 == 0) c.SwitchLike(pack);
-        for (int i = 0; i < pack % 5; ++i) c.Play(pack);
+        for (int i = 0; i < pack % 5; ++i)
+            c.Play(pack);
     }
     p.RanksData().SetPlayerName("Player_57311");
     p.RanksData().AddPlayerPoints(18240);

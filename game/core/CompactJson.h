@@ -49,7 +49,9 @@ private:
 };
 
 template <class T>
-concept WriterDescribable = requires(WriterFields<T>& f) { T::Describe(f); };
+concept WriterDescribable = requires(WriterFields<T>& f) {
+    T::Describe(f);
+};
 
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};

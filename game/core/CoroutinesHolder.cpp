@@ -37,7 +37,8 @@ Engine::Routine OnNextFrame(std::function<void()> callback, OwnerCheck owner) {
     if (callback && owner.Alive()) callback();
 }
 
-Engine::Routine Animate(float from, float to, float duration, std::function<void(float)> callback, OwnerCheck owner) {
+Engine::Routine Animate(float from, float to, float duration, std::function<void(float)> callback,
+                        OwnerCheck owner) {
     float elapsed = 0.0f;
     while (elapsed <= duration) {
         if (!owner.Alive()) co_return;
@@ -52,8 +53,10 @@ Engine::Routine Animate(float from, float to, float duration, std::function<void
 
 Engine::Routine ForTween(Engine::TweenHandle tween, std::function<void()> onFinish, OwnerCheck owner) {
     auto seen = std::make_shared<bool>(false);
-    if (!tween || tween.IsComplete()) *seen = true;
-    else tween.OnComplete([seen] { *seen = true; });
+    if (!tween || tween.IsComplete())
+        *seen = true;
+    else
+        tween.OnComplete([seen] { *seen = true; });
     bool killed = false;
     co_await Engine::Wait::Until([&] {
         if (*seen) return true;
@@ -88,16 +91,19 @@ Engine::RoutineHandle CoroutinesHolder::InvokeAfterEndOfFrame(std::function<void
     return StartRoutine(AfterEndOfFrame(std::move(callback), OwnerCheck(owner)));
 }
 
-Engine::RoutineHandle CoroutinesHolder::InvokeOnNextFrame(std::function<void()> callback, const Engine::Object* owner) {
+Engine::RoutineHandle CoroutinesHolder::InvokeOnNextFrame(std::function<void()> callback,
+                                                          const Engine::Object* owner) {
     return StartRoutine(OnNextFrame(std::move(callback), OwnerCheck(owner)));
 }
 
 Engine::RoutineHandle CoroutinesHolder::AnimateValue(float from, float to, float duration,
-                                                     std::function<void(float)> callback, const Engine::Object* owner) {
+                                                     std::function<void(float)> callback,
+                                                     const Engine::Object* owner) {
     return StartRoutine(Animate(from, to, duration, std::move(callback), OwnerCheck(owner)));
 }
 
-Engine::RoutineHandle CoroutinesHolder::WaitForTween(const Engine::TweenHandle& tween, std::function<void()> onFinish,
+Engine::RoutineHandle CoroutinesHolder::WaitForTween(const Engine::TweenHandle& tween,
+                                                     std::function<void()> onFinish,
                                                      const Engine::Object* owner) {
     return StartRoutine(ForTween(tween, std::move(onFinish), OwnerCheck(owner)));
 }

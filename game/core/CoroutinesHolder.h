@@ -28,12 +28,15 @@ public:
     Engine::RoutineHandle InvokeAfterDelay(float delay, std::function<void()> callback,
                                            const Engine::Object* owner = nullptr);
     /// Calls `callback` at the end of the current frame, after rendering.
-    Engine::RoutineHandle InvokeAfterEndOfFrame(std::function<void()> callback, const Engine::Object* owner = nullptr);
+    Engine::RoutineHandle InvokeAfterEndOfFrame(std::function<void()> callback,
+                                                const Engine::Object* owner = nullptr);
     /// Calls `callback` in the next frame.
-    Engine::RoutineHandle InvokeOnNextFrame(std::function<void()> callback, const Engine::Object* owner = nullptr);
+    Engine::RoutineHandle InvokeOnNextFrame(std::function<void()> callback,
+                                            const Engine::Object* owner = nullptr);
     /// Reports from + (to - from) x elapsed/duration every frame (scaled time), first `from` at once,
     /// last exactly `to` once more than `duration` seconds have passed.
-    Engine::RoutineHandle AnimateValue(float from, float to, float duration, std::function<void(float)> callback,
+    Engine::RoutineHandle AnimateValue(float from, float to, float duration,
+                                       std::function<void(float)> callback,
                                        const Engine::Object* owner = nullptr);
     /// Calls `onFinish` once the tween has completed (checked once per frame; at the next check when
     /// it already has). Adds to the tween's completion callbacks, never replaces them. A tween killed

@@ -2,8 +2,8 @@
 // Banks of identified configuration items, loaded on first use from "DataBanks/<BankName>".
 //
 //     struct SoundConfig : Orvane::DataBanks::DataBankItem { ... Describe with f.Base<DataBankItem>() };
-//     struct SoundBank : Orvane::DataBanks::DataBank<SoundBank, SoundConfig> { ORVANE_ASSET_NAME(SoundBank) };
-//     struct SoundID : Orvane::DataBanks::DataBankItemID<SoundBank, SoundConfig> { void Play() const; };
+//     struct SoundBank : Orvane::DataBanks::DataBank<SoundBank, SoundConfig> { ORVANE_ASSET_NAME(SoundBank)
+//     }; struct SoundID : Orvane::DataBanks::DataBankItemID<SoundBank, SoundConfig> { void Play() const; };
 //
 // An item has a positive `id` (0 means no item). `DataBank::GetItem(id)` is the first item with that id
 // in array order, or none. `DataBankItemID` is the small value designers put in configuration fields to

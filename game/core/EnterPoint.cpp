@@ -49,7 +49,9 @@ void EnterPoint::Awake() {
     progress.Initialize();
 }
 
-void EnterPoint::Start() { InitializeGame(); }
+void EnterPoint::Start() {
+    InitializeGame();
+}
 
 void EnterPoint::InitializeGame() {
     if (initialized) return;

@@ -8,12 +8,17 @@ std::vector<EventBase*>& AllEvents() {
 }
 } // namespace
 
-EventBase::EventBase() { AllEvents().push_back(this); }
+EventBase::EventBase() {
+    AllEvents().push_back(this);
+}
 
-EventBase::~EventBase() { std::erase(AllEvents(), this); }
+EventBase::~EventBase() {
+    std::erase(AllEvents(), this);
+}
 
 void EventBase::ClearAll() {
-    for (EventBase* e : AllEvents()) e->Clear();
+    for (EventBase* e : AllEvents())
+        e->Clear();
 }
 
 } // namespace Orvane

@@ -130,8 +130,10 @@ private:
 
     /// The list, copied first if a raise is walking it.
     std::vector<Listener>& Mutable() {
-        if (!listeners) listeners = std::make_shared<std::vector<Listener>>();
-        else if (listeners.use_count() > 1) listeners = std::make_shared<std::vector<Listener>>(*listeners);
+        if (!listeners)
+            listeners = std::make_shared<std::vector<Listener>>();
+        else if (listeners.use_count() > 1)
+            listeners = std::make_shared<std::vector<Listener>>(*listeners);
         return *listeners;
     }
     template <class P> void RemoveIf(P&& predicate) {

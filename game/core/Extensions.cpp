@@ -16,8 +16,10 @@ size_t Extensions::WeightedIndex(std::span<const int> weights) {
     if (sum <= 0) return weights.size();
     // r in [1, sum]; the sum of 32-bit weights may pass the int range, then it is drawn in 64 bits.
     int64_t r;
-    if (sum < INT32_MAX) r = Engine::Random::Range(1, static_cast<int>(sum) + 1);
-    else r = 1 + static_cast<int64_t>(Engine::Random::Global().NextDouble() * static_cast<double>(sum));
+    if (sum < INT32_MAX)
+        r = Engine::Random::Range(1, static_cast<int>(sum) + 1);
+    else
+        r = 1 + static_cast<int64_t>(Engine::Random::Global().NextDouble() * static_cast<double>(sum));
     if (r > sum) r = sum;
     int64_t total = 0;
     for (size_t i = 0; i < weights.size(); ++i) {
@@ -28,7 +30,9 @@ size_t Extensions::WeightedIndex(std::span<const int> weights) {
     return weights.size();
 }
 
-bool Extensions::Roll(float probability) { return probability >= Engine::Random::Value(); }
+bool Extensions::Roll(float probability) {
+    return probability >= Engine::Random::Value();
+}
 
 void Extensions::SetLayerRecursively(Engine::GameObject& object, int layer) {
     object.SetLayer(layer);
@@ -37,7 +41,8 @@ void Extensions::SetLayerRecursively(Engine::GameObject& object, int layer) {
 }
 
 Engine::TweenHandle Extensions::ScaleAppear(Engine::Transform& transform, float duration,
-                                            std::function<void()> onComplete, Engine::Ease ease, float delay) {
+                                            std::function<void()> onComplete, Engine::Ease ease,
+                                            float delay) {
     const glm::vec3 scale = transform.LocalScale();
     transform.SetLocalScale(glm::vec3(0.0f));
     Engine::Ref<Engine::Transform> ref(&transform);
@@ -61,7 +66,8 @@ Engine::TweenHandle Extensions::ScaleDisappear(Engine::Transform& transform, flo
         .SetDelay(delay)
         .SetUnscaled()
         .OnComplete([ref, scale, resetScaleOnComplete, onComplete = std::move(onComplete)] {
-            if (Engine::Transform* t = ref.Get()) t->SetLocalScale(resetScaleOnComplete ? scale : glm::vec3(0.0f));
+            if (Engine::Transform* t = ref.Get())
+                t->SetLocalScale(resetScaleOnComplete ? scale : glm::vec3(0.0f));
             if (onComplete) onComplete();
         });
 }
@@ -86,23 +92,28 @@ float Extensions::ToPercentages(float value, int decimalPlaces) {
     return static_cast<float>(RoundHalfEven(static_cast<double>(product))) / power;
 }
 
-std::string Extensions::ToStringWithDot(float value) { return fmt::format("{}", value); }
+std::string Extensions::ToStringWithDot(float value) {
+    return fmt::format("{}", value);
+}
 
 void Extensions::RemoveAllChilds(Engine::Transform& transform) {
     std::vector<Engine::Transform*> children = GetAllChilds(transform);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) Engine::Destroy(&(*it)->GetGameObject());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        Engine::Destroy(&(*it)->GetGameObject());
 }
 
 void Extensions::RemoveAllChildsImmediate(Engine::Transform& transform) {
     std::vector<Engine::Ref<Engine::GameObject>> children;
-    for (Engine::Transform* child : GetAllChilds(transform)) children.emplace_back(&child->GetGameObject());
+    for (Engine::Transform* child : GetAllChilds(transform))
+        children.emplace_back(&child->GetGameObject());
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (Engine::GameObject* o = it->Get()) Engine::DestroyImmediate(o);
 }
 
 std::vector<Engine::Transform*> Extensions::GetAllChilds(const Engine::Transform& transform) {
     std::vector<Engine::Transform*> result;
-    for (Engine::Transform* child : transform.Children()) result.push_back(child);
+    for (Engine::Transform* child : transform.Children())
+        result.push_back(child);
     return result;
 }
 
@@ -119,7 +130,8 @@ std::array<glm::vec3, 8> Extensions::GetVertices(const Engine::Transform& transf
     const glm::vec3 signs[8] = {{-1, -1, -1}, {1, -1, -1}, {-1, -1, 1}, {1, -1, 1},
                                 {-1, 1, -1},  {1, 1, -1},  {-1, 1, 1},  {1, 1, 1}};
     std::array<glm::vec3, 8> corners;
-    for (int i = 0; i < 8; ++i) corners[static_cast<size_t>(i)] = transform.TransformPoint(center + signs[i] * h);
+    for (int i = 0; i < 8; ++i)
+        corners[static_cast<size_t>(i)] = transform.TransformPoint(center + signs[i] * h);
     return corners;
 }
 

@@ -30,7 +30,9 @@ public:
         if (list.empty()) return T{};
         return list[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(list.size())))];
     }
-    template <class T> static T GetRandom(const std::vector<T>& list) { return GetRandom(std::span<const T>(list)); }
+    template <class T> static T GetRandom(const std::vector<T>& list) {
+        return GetRandom(std::span<const T>(list));
+    }
 
     /// `amount` elements drawn without replacement; entries past the list's end hold T's default value.
     /// Empty when the list is empty.
@@ -59,7 +61,8 @@ public:
     template <class T, class F> static void ForEach(const std::vector<T>& list, const F& callback) {
         if constexpr (requires { static_cast<bool>(callback); })
             if (!static_cast<bool>(callback)) return;
-        for (const T& item : list) callback(item);
+        for (const T& item : list)
+            callback(item);
     }
     /// Index of the first element equal to `item`, or -1.
     template <class T> static int IndexOf(const std::vector<T>& list, const T& item) {
@@ -89,8 +92,9 @@ public:
     /// Pop-out: scale to 0 over `duration` seconds (unscaled); at the end the scale is 0, or the original
     /// one when `resetScaleOnComplete`.
     static Engine::TweenHandle ScaleDisappear(Engine::Transform& transform, float duration,
-                                              bool resetScaleOnComplete, std::function<void()> onComplete = {},
-                                              float delay = 0.0f, Engine::Ease ease = Engine::Ease::InBack);
+                                              bool resetScaleOnComplete,
+                                              std::function<void()> onComplete = {}, float delay = 0.0f,
+                                              Engine::Ease ease = Engine::Ease::InBack);
 
     /// value x 100 rounded to the nearest integer, ties to even (0.125 -> 12).
     static int ToPercentages(float value);

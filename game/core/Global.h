@@ -33,14 +33,22 @@ namespace Progress {
 class PlayerProgress;
 }
 
-#define ORVANE_GLOBAL_MANAGER(Type, Name)                                                                  \
-    template <class T = Type> static T& Name() { return ::Orvane::Singleton<T>::Instance(); }
-#define ORVANE_GLOBAL_PARAMETERS(Type, Name)                                                               \
-    template <class T = Type> static const T& Name() { return ::Orvane::StaticConfigAsset<T>::Get(); }
-#define ORVANE_GLOBAL_BANK(Type, Name)                                                                     \
-    template <class T = Type> static const T* Name() { return T::Instance(); }
-#define ORVANE_GLOBAL_SCENE_OBJECT(Type, Name)                                                             \
-    template <class T = Type> static T* Name() { return T::Instance(); }
+#define ORVANE_GLOBAL_MANAGER(Type, Name)                                                                    \
+    template <class T = Type> static T& Name() {                                                             \
+        return ::Orvane::Singleton<T>::Instance();                                                           \
+    }
+#define ORVANE_GLOBAL_PARAMETERS(Type, Name)                                                                 \
+    template <class T = Type> static const T& Name() {                                                       \
+        return ::Orvane::StaticConfigAsset<T>::Get();                                                        \
+    }
+#define ORVANE_GLOBAL_BANK(Type, Name)                                                                       \
+    template <class T = Type> static const T* Name() {                                                       \
+        return T::Instance();                                                                                \
+    }
+#define ORVANE_GLOBAL_SCENE_OBJECT(Type, Name)                                                               \
+    template <class T = Type> static T* Name() {                                                             \
+        return T::Instance();                                                                                \
+    }
 
 class Global {
 public:

@@ -80,7 +80,8 @@ public:
     /// Changes the size, keeping the cells inside both sizes; new cells hold the default value.
     void Resize(int width, int height) {
         columns.resize(width > 0 ? static_cast<size_t>(width) : 0);
-        for (MatrixColumn<T>& c : columns) c.Resize(height);
+        for (MatrixColumn<T>& c : columns)
+            c.Resize(height);
     }
 
     std::vector<MatrixColumn<T>>& Columns() { return columns; }
@@ -115,7 +116,8 @@ public:
         }
         void SkipMissing() {
             if (!matrix) return;
-            while (y < matrix->Height() && !matrix->Contains(x, y)) Step();
+            while (y < matrix->Height() && !matrix->Contains(x, y))
+                Step();
         }
         const Matrix* matrix = nullptr;
         int x = 0;
@@ -135,7 +137,8 @@ private:
 template <class T> struct Engine::Serializer<Orvane::Matrix<T>> {
     static void Read(const Json& j, Orvane::Matrix<T>& out, ReadContext& ctx) {
         if (!j.is_object()) {
-            ctx.Error(std::string("expected an object with \"columns\", found ") + std::string(JsonKindName(j)));
+            ctx.Error(std::string("expected an object with \"columns\", found ") +
+                      std::string(JsonKindName(j)));
             return;
         }
         auto columnsIt = j.find("columns");

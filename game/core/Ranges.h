@@ -17,7 +17,9 @@ struct FloatRange {
     /// A uniform float from min to max, both included.
     float GetRandom() const;
 
-    static void Describe(Engine::Fields<FloatRange>& f) { f.Field("min", &FloatRange::min).Field("max", &FloatRange::max); }
+    static void Describe(Engine::Fields<FloatRange>& f) {
+        f.Field("min", &FloatRange::min).Field("max", &FloatRange::max);
+    }
 };
 
 struct IntRange {
@@ -33,7 +35,9 @@ struct IntRange {
     /// A uniform integer at least (int)(min x coefficient) and below (int)(max x coefficient + 1).
     int32_t GetRandom(float coefficient) const;
 
-    static void Describe(Engine::Fields<IntRange>& f) { f.Field("min", &IntRange::min).Field("max", &IntRange::max); }
+    static void Describe(Engine::Fields<IntRange>& f) {
+        f.Field("min", &IntRange::min).Field("max", &IntRange::max);
+    }
 };
 
 } // namespace Orvane

@@ -20,7 +20,8 @@ public:
     StableList& operator=(const StableList& o) {
         if (this == &o) return *this;
         items.clear();
-        for (const auto& p : o.items) items.push_back(std::make_unique<T>(*p));
+        for (const auto& p : o.items)
+            items.push_back(std::make_unique<T>(*p));
         return *this;
     }
     StableList(StableList&&) noexcept = default;
@@ -88,7 +89,8 @@ template <class T> struct Engine::Serializer<Orvane::StableList<T>> {
     }
     static Json Write(const Orvane::StableList<T>& v, WriteContext& ctx) {
         Json a = Json::array();
-        for (const T& item : v) a.push_back(WriteValue(item, ctx));
+        for (const T& item : v)
+            a.push_back(WriteValue(item, ctx));
         return a;
     }
 };

@@ -46,19 +46,37 @@ Engine::LocalDateTime TimeManager::DateTimeNow() {
                                                         local.utcOffsetSeconds);
 }
 
-int64_t TimeManager::CurrentTime() { return FloorDiv(LocalWallMilliseconds(), 1000) + offsetSeconds; }
+int64_t TimeManager::CurrentTime() {
+    return FloorDiv(LocalWallMilliseconds(), 1000) + offsetSeconds;
+}
 
-int64_t TimeManager::CurrentDate() { return FloorDiv(CurrentTime(), kSecondsPerDay) * kSecondsPerDay; }
+int64_t TimeManager::CurrentDate() {
+    return FloorDiv(CurrentTime(), kSecondsPerDay) * kSecondsPerDay;
+}
 
-int64_t TimeManager::CurrentMilliseconds() { return LocalWallMilliseconds() + offsetSeconds * 1000; }
+int64_t TimeManager::CurrentMilliseconds() {
+    return LocalWallMilliseconds() + offsetSeconds * 1000;
+}
 
-int TimeManager::DaysOffset() { return Engine::KeyValueStore::Instance().GetInt(DaysOffsetKey, 0); }
-int TimeManager::HoursOffset() { return Engine::KeyValueStore::Instance().GetInt(HoursOffsetKey, 0); }
-int TimeManager::MinutesOffset() { return Engine::KeyValueStore::Instance().GetInt(MinutesOffsetKey, 0); }
+int TimeManager::DaysOffset() {
+    return Engine::KeyValueStore::Instance().GetInt(DaysOffsetKey, 0);
+}
+int TimeManager::HoursOffset() {
+    return Engine::KeyValueStore::Instance().GetInt(HoursOffsetKey, 0);
+}
+int TimeManager::MinutesOffset() {
+    return Engine::KeyValueStore::Instance().GetInt(MinutesOffsetKey, 0);
+}
 
-void TimeManager::SetDaysOffset(int days) { StoreOffset(DaysOffsetKey, days); }
-void TimeManager::SetHoursOffset(int hours) { StoreOffset(HoursOffsetKey, hours); }
-void TimeManager::SetMinutesOffset(int minutes) { StoreOffset(MinutesOffsetKey, minutes); }
+void TimeManager::SetDaysOffset(int days) {
+    StoreOffset(DaysOffsetKey, days);
+}
+void TimeManager::SetHoursOffset(int hours) {
+    StoreOffset(HoursOffsetKey, hours);
+}
+void TimeManager::SetMinutesOffset(int minutes) {
+    StoreOffset(MinutesOffsetKey, minutes);
+}
 
 void TimeManager::RefreshTimeOffset() {
     offsetSeconds = int64_t{DaysOffset()} * kSecondsPerDay + int64_t{HoursOffset()} * 3600 +
@@ -72,17 +90,21 @@ std::string TimeManager::GetLocalizedStringFromRemainingTime(int64_t remainingTi
     const int64_t minutes = total / 60 % 60;
     const int64_t seconds = total % 60;
     if (days > 0) {
-        if (hours > 0) return fmt::format("{} {}", Part(days, ShortDayLocalizationKey), Part(hours, ShortHourLocalizationKey));
+        if (hours > 0)
+            return fmt::format("{} {}", Part(days, ShortDayLocalizationKey),
+                               Part(hours, ShortHourLocalizationKey));
         return Part(days, ShortDayLocalizationKey);
     }
     if (hours > 0) {
         if (minutes > 0)
-            return fmt::format("{} {}", Part(hours, ShortHourLocalizationKey), Part(minutes, ShortMinuteLocalizationKey));
+            return fmt::format("{} {}", Part(hours, ShortHourLocalizationKey),
+                               Part(minutes, ShortMinuteLocalizationKey));
         return Part(hours, ShortHourLocalizationKey);
     }
     if (minutes > 0) {
         if (seconds > 0)
-            return fmt::format("{} {}", Part(minutes, ShortMinuteLocalizationKey), Part(seconds, ShortSecondLocalizationKey));
+            return fmt::format("{} {}", Part(minutes, ShortMinuteLocalizationKey),
+                               Part(seconds, ShortSecondLocalizationKey));
         return Part(minutes, ShortMinuteLocalizationKey);
     }
     return Part(seconds, ShortSecondLocalizationKey);

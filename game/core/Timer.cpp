@@ -22,7 +22,9 @@ void Timer::Start() {
     Register();
 }
 
-void Timer::Stop() { UpdateSystem::RemoveFromUpdate(this, UpdateLayer::Update); }
+void Timer::Stop() {
+    UpdateSystem::RemoveFromUpdate(this, UpdateLayer::Update);
+}
 
 void Timer::UpdateObject(UpdateLayer, float deltaTime) {
     timer += deltaTime;

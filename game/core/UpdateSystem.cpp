@@ -23,10 +23,14 @@ bool Selects(UpdateLayer mask, UpdateLayer layer) {
 
 const char* LayerName(UpdateLayer layer) {
     switch (layer) {
-    case UpdateLayer::Update: return "Update";
-    case UpdateLayer::FixedUpdate: return "FixedUpdate";
-    case UpdateLayer::LateUpdate: return "LateUpdate";
-    case UpdateLayer::EndOfFrame: return "EndOfFrame";
+    case UpdateLayer::Update:
+        return "Update";
+    case UpdateLayer::FixedUpdate:
+        return "FixedUpdate";
+    case UpdateLayer::LateUpdate:
+        return "LateUpdate";
+    case UpdateLayer::EndOfFrame:
+        return "EndOfFrame";
     }
     return "?";
 }
@@ -35,7 +39,8 @@ const char* LayerName(UpdateLayer layer) {
 
 IUpdatable::~IUpdatable() {
     if (UpdateSystem* system = UpdateSystem::Instance(); system && system->state) {
-        for (UpdatableContainer& c : system->state->containers) c.Forget(this);
+        for (UpdatableContainer& c : system->state->containers)
+            c.Forget(this);
     }
 }
 
@@ -111,7 +116,9 @@ const std::vector<UpdateLayer>& UpdateSystem::Layers() {
     return layers;
 }
 
-UpdateSystem::~UpdateSystem() { Release(); }
+UpdateSystem::~UpdateSystem() {
+    Release();
+}
 
 void UpdateSystem::AddToUpdate(IUpdatable* object, UpdateLayer layers) {
     if (!instance || !object) return;
@@ -145,7 +152,8 @@ void UpdateSystem::Awake() {
     instance = this;
     GetGameObject().DontDestroyOnLoad();
     state = std::make_shared<State>();
-    for (UpdateLayer layer : Layers()) state->containers.emplace_back(layer);
+    for (UpdateLayer layer : Layers())
+        state->containers.emplace_back(layer);
 }
 
 void UpdateSystem::OnEnable() {
@@ -159,11 +167,17 @@ Engine::Routine UpdateSystem::EndOfFrameLoop() {
     }
 }
 
-void UpdateSystem::Update() { RunPass(UpdateLayer::Update, Engine::Time::DeltaTime()); }
+void UpdateSystem::Update() {
+    RunPass(UpdateLayer::Update, Engine::Time::DeltaTime());
+}
 
-void UpdateSystem::FixedUpdate() { RunPass(UpdateLayer::FixedUpdate, Engine::Time::FixedDeltaTime()); }
+void UpdateSystem::FixedUpdate() {
+    RunPass(UpdateLayer::FixedUpdate, Engine::Time::FixedDeltaTime());
+}
 
-void UpdateSystem::LateUpdate() { RunPass(UpdateLayer::LateUpdate, Engine::Time::DeltaTime()); }
+void UpdateSystem::LateUpdate() {
+    RunPass(UpdateLayer::LateUpdate, Engine::Time::DeltaTime());
+}
 
 void UpdateSystem::RunPass(UpdateLayer layer, float deltaTime) {
     if (instance != this || !state) return;
@@ -181,7 +195,9 @@ void UpdateSystem::RunPass(UpdateLayer layer, float deltaTime) {
     }
 }
 
-void UpdateSystem::OnDestroy() { Release(); }
+void UpdateSystem::OnDestroy() {
+    Release();
+}
 
 void UpdateSystem::Release() {
     if (instance != this) return;
@@ -193,8 +209,12 @@ void UpdateSystem::Release() {
 
 // ---------------------------------------------------------------------------
 
-void GamePause::Pause() { Engine::Time::SetTimeScale(0.0f); }
+void GamePause::Pause() {
+    Engine::Time::SetTimeScale(0.0f);
+}
 
-void GamePause::Unpause() { Engine::Time::SetTimeScale(1.0f); }
+void GamePause::Unpause() {
+    Engine::Time::SetTimeScale(1.0f);
+}
 
 } // namespace Orvane

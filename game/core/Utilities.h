@@ -14,7 +14,8 @@ public:
     template <class E> static std::vector<E> GetEnumValues() {
         static_assert(Engine::EnumNames<E>::defined, "list the enumeration with ENGINE_ENUM_NAMES");
         std::vector<E> values;
-        for (const auto& [value, name] : Engine::EnumNames<E>::List()) values.push_back(value);
+        for (const auto& [value, name] : Engine::EnumNames<E>::List())
+            values.push_back(value);
         std::sort(values.begin(), values.end());
         values.erase(std::unique(values.begin(), values.end()), values.end());
         return values;

@@ -43,7 +43,8 @@ void BallsData::Initialize() {
 
 void BallsData::SetLevel(int x, int y, int32_t level) {
     if (!balls.Contains(x, y)) {
-        Engine::Log::Error("ball board: cell ({}, {}) is outside the {} x {} board", x, y, balls.Width(), balls.Height());
+        Engine::Log::Error("ball board: cell ({}, {}) is outside the {} x {} board", x, y, balls.Width(),
+                           balls.Height());
         return;
     }
     balls(x, y) = level;
@@ -62,7 +63,8 @@ void BallsData::Purchase() {
 
 void BallsData::Sell(int x, int y) {
     if (!balls.Contains(x, y)) {
-        Engine::Log::Error("ball board: cell ({}, {}) is outside the {} x {} board", x, y, balls.Width(), balls.Height());
+        Engine::Log::Error("ball board: cell ({}, {}) is outside the {} x {} board", x, y, balls.Width(),
+                           balls.Height());
         return;
     }
     SetLevel(x, y, 0);

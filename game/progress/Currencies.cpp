@@ -7,7 +7,9 @@
 
 namespace Orvane::Progress {
 
-Event<ECurrencyType>* GameCurrenciesData::CurrencyChanged() { return &EventBus::CurrencyAmountChanged; }
+Event<ECurrencyType>* GameCurrenciesData::CurrencyChanged() {
+    return &EventBus::CurrencyAmountChanged;
+}
 
 } // namespace Orvane::Progress
 

@@ -23,7 +23,8 @@ enum class ECurrencyType : int32_t {
 
 } // namespace Orvane
 
-ENGINE_ENUM_NAMES(Orvane::ECurrencyType, {Orvane::ECurrencyType::Soft, "Soft"}, {Orvane::ECurrencyType::Hard, "Hard"});
+ENGINE_ENUM_NAMES(Orvane::ECurrencyType, {Orvane::ECurrencyType::Soft, "Soft"},
+                  {Orvane::ECurrencyType::Hard, "Hard"});
 
 namespace Orvane::Progress {
 

@@ -10,7 +10,9 @@
 
 namespace Orvane::Progress {
 
-void SaveProgress() { PlayerProgress::Instance().Save(); }
+void SaveProgress() {
+    PlayerProgress::Instance().Save();
+}
 
 std::unique_ptr<PlayerProgress>& PlayerProgress::Slot() {
     static std::unique_ptr<PlayerProgress> slot;
@@ -46,9 +48,11 @@ Parsed ReadDocument(std::string_view text, std::string_view source, PlayerProgre
 
 // Keeps unreadable text under a key of its own and returns that key.
 std::string KeepCorrupt(Engine::KeyValueStore& store, std::string_view text) {
-    const std::string base = std::string(PlayerProgress::CorruptKeyPrefix) + std::to_string(Engine::SystemClock::UnixNow());
+    const std::string base =
+        std::string(PlayerProgress::CorruptKeyPrefix) + std::to_string(Engine::SystemClock::UnixNow());
     std::string key = base;
-    for (int n = 2; store.HasKey(key); ++n) key = base + "-" + std::to_string(n);
+    for (int n = 2; store.HasKey(key); ++n)
+        key = base + "-" + std::to_string(n);
     store.SetString(key, text);
     return key;
 }
@@ -84,9 +88,10 @@ std::unique_ptr<PlayerProgress> PlayerProgress::Load() {
     if (!lastGood.empty() &&
         ReadDocument(lastGood, std::string("store key \"") + std::string(LastGoodKey) + "\"", *restored) !=
             Parsed::Unreadable) {
-        Engine::Log::Error("saved progress could not be read; its text is kept under \"{}\" and the last good "
-                           "copy was restored",
-                           corruptKey);
+        Engine::Log::Error(
+            "saved progress could not be read; its text is kept under \"{}\" and the last good "
+            "copy was restored",
+            corruptKey);
         store.SetString(PrefsKey, lastGood);
         store.Save();
         return restored;
@@ -116,7 +121,9 @@ void PlayerProgress::Initialize() {
     ballsData.Initialize();
 }
 
-std::string PlayerProgress::ToJson() const { return ToCompactJson(*this); }
+std::string PlayerProgress::ToJson() const {
+    return ToCompactJson(*this);
+}
 
 void PlayerProgress::Save() const {
     auto& store = Engine::KeyValueStore::Instance();

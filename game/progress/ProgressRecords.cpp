@@ -100,7 +100,8 @@ void TutorialsData::CompleteTutorial(ETutorialType type) {
 
 namespace MetaSystems {
 bool MetaSystemsData::IsMetaSystemPresented(EMetaSystemType type) const {
-    return std::find(presentedMetaSystems.begin(), presentedMetaSystems.end(), type) != presentedMetaSystems.end();
+    return std::find(presentedMetaSystems.begin(), presentedMetaSystems.end(), type) !=
+           presentedMetaSystems.end();
 }
 void MetaSystemsData::AddMetaSystem(EMetaSystemType type) {
     if (IsMetaSystemPresented(type)) return;
@@ -111,7 +112,8 @@ void MetaSystemsData::AddMetaSystem(EMetaSystemType type) {
 
 namespace Talents {
 bool TalentsData::IsTalentPurchased(const TalentID& id) const {
-    return std::any_of(purchasedTalents.begin(), purchasedTalents.end(), [&](const TalentID& t) { return t.IsSame(id); });
+    return std::any_of(purchasedTalents.begin(), purchasedTalents.end(),
+                       [&](const TalentID& t) { return t.IsSame(id); });
 }
 void TalentsData::PurchaseTalent(const TalentID& id) {
     purchasedTalents.push_back(id);

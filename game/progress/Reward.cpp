@@ -28,22 +28,26 @@ void RewardExtensions::Receive(const Reward& reward) {
 }
 
 void RewardExtensions::Receive(std::span<const Reward> rewards) {
-    for (const Reward& r : rewards) Receive(r);
+    for (const Reward& r : rewards)
+        Receive(r);
 }
 
 std::vector<Reward> RewardExtensions::ConvertRewards(std::span<const Reward> rewards) {
     std::vector<Reward> result;
     for (const Reward& r : rewards) {
         auto same = std::find_if(result.begin(), result.end(), [&](const Reward& x) { return x.IsSame(r); });
-        if (same != result.end()) same->Amount = AddSaturated(same->Amount, r.Amount);
-        else result.push_back(r.Clone());
+        if (same != result.end())
+            same->Amount = AddSaturated(same->Amount, r.Amount);
+        else
+            result.push_back(r.Clone());
     }
     return result;
 }
 
 Engine::Asset<Engine::Template> RewardContentsConfig::GetRewardContentUI(const Reward& reward) const {
     for (const RewardContentPair& p : rewardsPairs)
-        if (p.rewardType == reward.Type && (reward.Type != ERewardType::Currency || p.currency == reward.Currency))
+        if (p.rewardType == reward.Type &&
+            (reward.Type != ERewardType::Currency || p.currency == reward.Currency))
             return p.rewardContentUI;
     return nullptr;
 }

@@ -18,7 +18,8 @@ struct TalentID {
         : NodeIndex(nodeIndex), BranchIndex(branchIndex), BranchNodeIndex(branchNodeIndex) {}
     /// All three fields equal.
     bool IsSame(const TalentID& o) const {
-        return NodeIndex == o.NodeIndex && BranchIndex == o.BranchIndex && BranchNodeIndex == o.BranchNodeIndex;
+        return NodeIndex == o.NodeIndex && BranchIndex == o.BranchIndex &&
+               BranchNodeIndex == o.BranchNodeIndex;
     }
 
     template <class F> static void Describe(F& f) {

@@ -14,8 +14,9 @@
 namespace {
 
 int RunGame(const std::filesystem::path& dataDir) {
-    const std::string command = std::string("'") + ORVANE_EXE_PATH + "' --headless --frames 120 --data-dir '" +
-                                dataDir.string() + "' > '" + (dataDir / "run.log").string() + "' 2>&1";
+    const std::string command = std::string("'") + ORVANE_EXE_PATH +
+                                "' --headless --frames 120 --data-dir '" + dataDir.string() + "' > '" +
+                                (dataDir / "run.log").string() + "' 2>&1";
     return std::system(command.c_str());
 }
 
@@ -33,14 +34,32 @@ TEST(Startup, AFirstRunStoresTheFirstRunDocumentAndASecondRunLoadsIt) {
     Engine::Json first = StoredProgress(dir.Path());
     ASSERT_TRUE(first.is_object());
 
-    const std::vector<std::string> keys = {
-        "currenciesData", "isFirstLevelFinished", "isSoundsEnabled", "isMusicEnabled", "isVibrationEnabled",
-        "regTime", "countDayInGame", "lastDateInGame", "completedLevels", "starterPerksUsingLevel",
-        "startLevelReceivedRewards", "dailyRewardsData", "dailyQuestsData", "achievementsData",
-        "eventTrackersData", "tutorialsData", "metaSystemsData", "ballsData", "talentsData", "storeData",
-        "battlePassData", "contentData", "ranksData"};
+    const std::vector<std::string> keys = {"currenciesData",
+                                           "isFirstLevelFinished",
+                                           "isSoundsEnabled",
+                                           "isMusicEnabled",
+                                           "isVibrationEnabled",
+                                           "regTime",
+                                           "countDayInGame",
+                                           "lastDateInGame",
+                                           "completedLevels",
+                                           "starterPerksUsingLevel",
+                                           "startLevelReceivedRewards",
+                                           "dailyRewardsData",
+                                           "dailyQuestsData",
+                                           "achievementsData",
+                                           "eventTrackersData",
+                                           "tutorialsData",
+                                           "metaSystemsData",
+                                           "ballsData",
+                                           "talentsData",
+                                           "storeData",
+                                           "battlePassData",
+                                           "contentData",
+                                           "ranksData"};
     std::vector<std::string> stored;
-    for (auto it = first.begin(); it != first.end(); ++it) stored.push_back(it.key());
+    for (auto it = first.begin(); it != first.end(); ++it)
+        stored.push_back(it.key());
     EXPECT_EQ(stored, keys);
     EXPECT_EQ(first["isSoundsEnabled"], true);
     EXPECT_EQ(first["isMusicEnabled"], true);
@@ -50,7 +69,8 @@ TEST(Startup, AFirstRunStoresTheFirstRunDocumentAndASecondRunLoadsIt) {
     EXPECT_EQ(first["currenciesData"]["currencyDatas"], Engine::Json::array());
 
     // The board of the first configured size with one level-1 ball at (0, 0).
-    auto sizes = Engine::LoadJsonFile(std::string(ORVANE_SOURCE_DIR) + "/assets/Parameters/BallsParameters.json");
+    auto sizes =
+        Engine::LoadJsonFile(std::string(ORVANE_SOURCE_DIR) + "/assets/Parameters/BallsParameters.json");
     ASSERT_TRUE(sizes);
     const int width = (*sizes)["inventorySizes"][0][0], height = (*sizes)["inventorySizes"][0][1];
     const Engine::Json& columns = first["ballsData"]["balls"]["columns"];
@@ -58,7 +78,8 @@ TEST(Startup, AFirstRunStoresTheFirstRunDocumentAndASecondRunLoadsIt) {
     int balls = 0;
     for (size_t x = 0; x < columns.size(); ++x) {
         ASSERT_EQ(static_cast<int>(columns[x]["cells"].size()), height);
-        for (const auto& cell : columns[x]["cells"]) balls += cell.get<int>();
+        for (const auto& cell : columns[x]["cells"])
+            balls += cell.get<int>();
     }
     EXPECT_EQ(columns[0]["cells"][0], 1);
     EXPECT_EQ(balls, 1);

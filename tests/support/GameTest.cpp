@@ -35,6 +35,8 @@ void GameTest::TearDown() {
     EngineTest::TearDown();
 }
 
-std::string GameTest::StoredProgress() { return Engine::KeyValueStore::Instance().GetString("Progress", ""); }
+std::string GameTest::StoredProgress() {
+    return Engine::KeyValueStore::Instance().GetString("Progress", "");
+}
 
 } // namespace Testing

@@ -56,7 +56,8 @@ TEST_F(Clock, OffsetsAreReadAtRefreshAndComputedIn64Bits) {
 TEST_F(Clock, RemainingTimeTexts) {
     Engine::Localization::Clear();
     Engine::Localization::LoadTable("English", R"({"time_short_day":"d","time_short_hour":"h",
-        "time_short_minute":"m","time_short_second":"s"})", "test");
+        "time_short_minute":"m","time_short_second":"s"})",
+                                    "test");
     auto u = [](const char* unit) { return std::string("<size=75%>") + unit + "</size>"; };
     struct Case {
         int64_t seconds;
@@ -83,7 +84,8 @@ TEST_F(Clock, RemainingTimeTexts) {
 
 TEST_F(Clock, TheShippedTablesNameTheUnitsInBothLanguages) {
     Engine::Localization::Clear();
-    ASSERT_TRUE(Engine::Localization::LoadFolder(std::filesystem::path(ORVANE_SOURCE_DIR) / "assets/Localization"));
+    ASSERT_TRUE(
+        Engine::Localization::LoadFolder(std::filesystem::path(ORVANE_SOURCE_DIR) / "assets/Localization"));
     for (const char* language : {"English", "Russian"}) {
         Engine::Localization::SetLanguage(language);
         for (auto key : {TimeManager::ShortDayLocalizationKey, TimeManager::ShortHourLocalizationKey,

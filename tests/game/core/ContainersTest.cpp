@@ -19,7 +19,8 @@ using Cell = std::tuple<int, int, int>; // value, x, y
 
 std::vector<Cell> Walk(const Matrix<int>& m) {
     std::vector<Cell> cells;
-    for (MatrixElement<int> e : m) cells.emplace_back(e.Value(), e.X(), e.Y());
+    for (MatrixElement<int> e : m)
+        cells.emplace_back(e.Value(), e.X(), e.Y());
     return cells;
 }
 
@@ -31,19 +32,20 @@ TEST(Matrix, ANewMatrixIsEmptyAndResizeWalksRowMajor) {
     m.Resize(3, 2);
     m(2, 0) = 5;
     m(0, 1) = 7;
-    EXPECT_THAT(Walk(m), ElementsAre(Cell{0, 0, 0}, Cell{0, 1, 0}, Cell{5, 2, 0}, Cell{7, 0, 1}, Cell{0, 1, 1},
-                                     Cell{0, 2, 1}));
+    EXPECT_THAT(Walk(m), ElementsAre(Cell{0, 0, 0}, Cell{0, 1, 0}, Cell{5, 2, 0}, Cell{7, 0, 1},
+                                     Cell{0, 1, 1}, Cell{0, 2, 1}));
 }
 
 TEST(Matrix, ResizeKeepsTheOverlapAndFillsWithDefaults) {
     Matrix<int> m(3, 2);
     int v = 1;
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) m(x, y) = v++;
+        for (int x = 0; x < 3; ++x)
+            m(x, y) = v++;
     m.Resize(4, 3);
-    EXPECT_THAT(Walk(m), ElementsAre(Cell{1, 0, 0}, Cell{2, 1, 0}, Cell{3, 2, 0}, Cell{0, 3, 0}, Cell{4, 0, 1},
-                                     Cell{5, 1, 1}, Cell{6, 2, 1}, Cell{0, 3, 1}, Cell{0, 0, 2}, Cell{0, 1, 2},
-                                     Cell{0, 2, 2}, Cell{0, 3, 2}));
+    EXPECT_THAT(Walk(m), ElementsAre(Cell{1, 0, 0}, Cell{2, 1, 0}, Cell{3, 2, 0}, Cell{0, 3, 0},
+                                     Cell{4, 0, 1}, Cell{5, 1, 1}, Cell{6, 2, 1}, Cell{0, 3, 1},
+                                     Cell{0, 0, 2}, Cell{0, 1, 2}, Cell{0, 2, 2}, Cell{0, 3, 2}));
     m.Resize(2, 1);
     EXPECT_THAT(Walk(m), ElementsAre(Cell{1, 0, 0}, Cell{2, 1, 0}));
     m.Resize(0, 5);
@@ -55,7 +57,8 @@ TEST(Matrix, HeightIsColumnZerosAndAWalkFollowsAResizeMadeDuringIt) {
     Matrix<int> ragged(2, 2);
     ragged.Columns()[1].Resize(1);
     EXPECT_EQ(ragged.Height(), 2);
-    EXPECT_THAT(Walk(ragged), ElementsAre(Cell{0, 0, 0}, Cell{0, 1, 0}, Cell{0, 0, 1})); // the missing cell is skipped
+    EXPECT_THAT(Walk(ragged),
+                ElementsAre(Cell{0, 0, 0}, Cell{0, 1, 0}, Cell{0, 0, 1})); // the missing cell is skipped
 
     Matrix<int> m(2, 2);
     std::vector<std::pair<int, int>> visited;
@@ -79,7 +82,8 @@ TEST(Matrix, StoredAsColumnsOfCellsAndReadBackDistrustingItsInput) {
 
     Engine::Log::Capture capture;
     Matrix<int> fixed;
-    ASSERT_TRUE(Engine::FromJsonText(R"({"columns":[{"cells":[1,2]},{"cells":[3]},{"cells":[4,5,6]}]})", fixed, ctx));
+    ASSERT_TRUE(
+        Engine::FromJsonText(R"({"columns":[{"cells":[1,2]},{"cells":[3]},{"cells":[4,5,6]}]})", fixed, ctx));
     EXPECT_EQ(fixed.Width(), 3);
     EXPECT_THAT(fixed.Columns()[1].Cells(), ElementsAre(3, 0));
     EXPECT_THAT(fixed.Columns()[2].Cells(), ElementsAre(4, 5));
@@ -105,7 +109,8 @@ TEST(ObjectPool, TheListIsALiveViewInOrderOfAddition) {
 TEST(StableList, ElementsKeepTheirAddressWhileTheListGrows) {
     StableList<int> list;
     int& first = list.push_back(1);
-    for (int i = 0; i < 100; ++i) list.push_back(i);
+    for (int i = 0; i < 100; ++i)
+        list.push_back(i);
     first = 42;
     EXPECT_EQ(list[0], 42);
     EXPECT_EQ(Engine::ToJsonText(list).substr(0, 6), "[42,0,");

@@ -61,7 +61,8 @@ TEST_F(Deferred, AnimateValueReportsFromFirstAndToLastInProportionToScaledTime) 
     GamePause::Unpause();
     Step(60);
     EXPECT_EQ(values.back(), 10.0f);
-    for (size_t i = 1; i < values.size(); ++i) EXPECT_LE(values[i - 1], values[i]);
+    for (size_t i = 1; i < values.size(); ++i)
+        EXPECT_LE(values[i - 1], values[i]);
     const size_t count = values.size();
     Step(5);
     EXPECT_EQ(values.size(), count); // ended
@@ -75,8 +76,9 @@ TEST_F(Deferred, AnimateValueReportsFromFirstAndToLastInProportionToScaledTime) 
 TEST_F(Deferred, WaitForTweenKeepsTheTweensOwnCallbacks) {
     float value = 0.0f;
     bool ownCallback = false, finished = false;
-    Engine::TweenHandle tween =
-        Engine::Tweens::Value(0.0f, 1.0f, 0.25f, [&](float v) { value = v; }).OnComplete([&] { ownCallback = true; });
+    Engine::TweenHandle tween = Engine::Tweens::Value(0.0f, 1.0f, 0.25f, [&](float v) {
+                                    value = v;
+                                }).OnComplete([&] { ownCallback = true; });
     Global::CoroutinesHolder()->WaitForTween(tween, [&] { finished = true; });
     Step(30);
     EXPECT_TRUE(ownCallback);
@@ -95,7 +97,8 @@ TEST_F(Deferred, WaitForTweenOnACompletedTweenFinishesAtTheNextCheckAndOnAKilled
 
     bool killedFinished = false;
     Engine::TweenHandle killed = Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [](float) {});
-    Engine::RoutineHandle wait = Global::CoroutinesHolder()->WaitForTween(killed, [&] { killedFinished = true; });
+    Engine::RoutineHandle wait =
+        Global::CoroutinesHolder()->WaitForTween(killed, [&] { killedFinished = true; });
     Step(5);
     killed.Kill();
     Step(120);

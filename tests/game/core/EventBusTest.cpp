@@ -20,7 +20,9 @@ struct Listener {
     std::string name;
     void OnEvent() { heard.push_back(name); }
     void OnOther() { heard.push_back(name + ".other"); }
-    void OnCell(int x, int y) { heard.push_back(name + "(" + std::to_string(x) + "," + std::to_string(y) + ")"); }
+    void OnCell(int x, int y) {
+        heard.push_back(name + "(" + std::to_string(x) + "," + std::to_string(y) + ")");
+    }
 };
 
 class ListeningComponent : public Engine::Component {
@@ -74,7 +76,7 @@ TEST_F(Events, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
         heard.push_back("a");
         if (!first) return;
         first = false;
-        e.Unsubscribe(&b, &Listener::OnEvent); // b comes later: still called this time
+        e.Unsubscribe(&b, &Listener::OnEvent);  // b comes later: still called this time
         e.Subscribe(&late, &Listener::OnEvent); // not called this time
     });
     e.Subscribe(&b, &Listener::OnEvent);
@@ -100,7 +102,8 @@ TEST_F(Events, AnEventRaisedInsideAHandlerRunsItsListenersAtOnce) {
         heard.push_back("depth" + std::to_string(depth));
     });
     e.Raise();
-    EXPECT_THAT(heard, ElementsAre("a:before", "b", "a:after", "a:before", "b", "a:after", "depth2", "depth2"));
+    EXPECT_THAT(heard,
+                ElementsAre("a:before", "b", "a:after", "a:before", "b", "a:after", "depth2", "depth2"));
 }
 
 TEST_F(Events, PayloadsReachTheHandlers) {

@@ -14,7 +14,9 @@ namespace {
 
 struct NoteConfig : DataBanks::DataBankItem {
     std::string text;
-    static void Describe(Engine::Fields<NoteConfig>& f) { f.Base<DataBankItem>().Field("text", &NoteConfig::text); }
+    static void Describe(Engine::Fields<NoteConfig>& f) {
+        f.Base<DataBankItem>().Field("text", &NoteConfig::text);
+    }
 };
 struct NoteBank : DataBanks::DataBank<NoteBank, NoteConfig> {
     ORVANE_ASSET_NAME(NoteBank)
@@ -30,7 +32,9 @@ class DebugParametersProbe : public StaticConfigAsset<DebugParametersProbe> {
 public:
     ORVANE_ASSET_NAME(DebugParametersProbe)
     bool flag = false;
-    static void Describe(Engine::Fields<DebugParametersProbe>& f) { f.Field("flag", &DebugParametersProbe::flag); }
+    static void Describe(Engine::Fields<DebugParametersProbe>& f) {
+        f.Field("flag", &DebugParametersProbe::flag);
+    }
 };
 
 struct Probes {
@@ -73,8 +77,9 @@ TEST_F(Registry, ConfigurationAssetsLoadOnceFromParametersAndFallBackToDefaultsW
 }
 
 TEST_F(Registry, BankItemsAreFoundByIdAndIdsLookAgainWhenChanged) {
-    WriteAsset("DataBanks/NoteBank.json",
-               R"({"items": [{"id": 3, "text": "three"}, {"id": 7, "text": "seven"}, {"id": 3, "text": "again"}]})");
+    WriteAsset(
+        "DataBanks/NoteBank.json",
+        R"({"items": [{"id": 3, "text": "three"}, {"id": 7, "text": "seven"}, {"id": 3, "text": "again"}]})");
     const NoteBank* bank = NoteBank::Instance();
     ASSERT_NE(bank, nullptr);
     EXPECT_EQ(bank->GetItem(3)->text, "three"); // the first of two with that id

@@ -40,7 +40,8 @@ public:
 
 std::vector<std::string> Names(const std::vector<Call>& calls) {
     std::vector<std::string> names;
-    for (const Call& c : calls) names.push_back(c.who);
+    for (const Call& c : calls)
+        names.push_back(c.who);
     return names;
 }
 
@@ -80,7 +81,8 @@ TEST_F(UpdateLoop, RegistrationIntoAnotherLayerDuringAPassStartsWithThatLayersNe
     };
     Frame();
     // LateUpdate's pass of this same frame is its next pass.
-    EXPECT_THAT(log, ElementsAre(Call{"a", UpdateLayer::Update, 1.0f / 60}, Call{"b", UpdateLayer::LateUpdate, 1.0f / 60}));
+    EXPECT_THAT(log, ElementsAre(Call{"a", UpdateLayer::Update, 1.0f / 60},
+                                 Call{"b", UpdateLayer::LateUpdate, 1.0f / 60}));
 }
 
 TEST_F(UpdateLoop, PendingListSemantics) {
@@ -124,8 +126,9 @@ TEST_F(UpdateLoop, PauseGivesZeroDeltasAndNoFixedStepsUntilUnpaused) {
     GamePause::Pause();
     GamePause::Pause(); // not counted: one Unpause is enough
     Frame();
-    EXPECT_THAT(log, ElementsAre(Call{"a", UpdateLayer::Update, 0.0f}, Call{"a", UpdateLayer::LateUpdate, 0.0f},
-                                 Call{"a", UpdateLayer::EndOfFrame, 0.0f}));
+    EXPECT_THAT(log,
+                ElementsAre(Call{"a", UpdateLayer::Update, 0.0f}, Call{"a", UpdateLayer::LateUpdate, 0.0f},
+                            Call{"a", UpdateLayer::EndOfFrame, 0.0f}));
     GamePause::Unpause();
     Step(2);
     Frame();
@@ -167,7 +170,8 @@ TEST_F(UpdateLoop, AThrowingRegistrantEndsOnlyItsOwnPassForThisFrame) {
     Engine::Log::Capture capture;
     Frame();
     // b (later in Update) was skipped this frame; LateUpdate ran normally.
-    EXPECT_THAT(log, ElementsAre(Call{"a", UpdateLayer::Update, 1.0f / 60}, Call{"a", UpdateLayer::LateUpdate, 1.0f / 60}));
+    EXPECT_THAT(log, ElementsAre(Call{"a", UpdateLayer::Update, 1.0f / 60},
+                                 Call{"a", UpdateLayer::LateUpdate, 1.0f / 60}));
     EXPECT_TRUE(capture.Contains("broken registrant"));
     Frame();
     EXPECT_THAT(Names(log), ElementsAre("a", "b", "a"));
@@ -213,4 +217,3 @@ TEST_F(UpdateLoop, ARegistrantDestroyedBeforeItsTurnIsSkippedInThatPass) {
 }
 
 } // namespace
-

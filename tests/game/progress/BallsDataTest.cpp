@@ -29,11 +29,13 @@ TEST_F(Board, PurchasesFillTheFirstEmptyCellRowMajorUntilTheBoardIsFull) {
     auto& d = Data();
     ASSERT_EQ(d.Balls().Width(), 3);
     ASSERT_EQ(d.Balls().Height(), 2);
-    for (int i = 0; i < 6; ++i) d.Purchase();
+    for (int i = 0; i < 6; ++i)
+        d.Purchase();
     EXPECT_THAT(changed, ElementsAre(std::pair{1, 0}, std::pair{2, 0}, std::pair{0, 1}, std::pair{1, 1},
                                      std::pair{2, 1}));
     const std::string full = StoredProgress();
-    EXPECT_NE(full.find(R"({"columns":[{"cells":[1,1]},{"cells":[1,1]},{"cells":[1,1]}]})"), std::string::npos);
+    EXPECT_NE(full.find(R"({"columns":[{"cells":[1,1]},{"cells":[1,1]},{"cells":[1,1]}]})"),
+              std::string::npos);
     EXPECT_EQ(full, Global::PlayerProgress().ToJson());
 }
 
@@ -58,7 +60,8 @@ TEST_F(Board, CreativeModeLaysTheLargestBoardFromTheParametersWithoutSaving) {
     EXPECT_EQ(d.Balls().Width(), 4);
     EXPECT_EQ(d.Balls().Height(), 3);
     std::vector<int> cells;
-    for (auto e : d.Balls()) cells.push_back(e.Value());
+    for (auto e : d.Balls())
+        cells.push_back(e.Value());
     EXPECT_THAT(cells, ElementsAre(5, 4, 3, 0, 2, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_EQ(StoredProgress(), stored);
 }

@@ -27,8 +27,12 @@ protected:
     std::vector<ECurrencyType> changes;
 };
 
-Reward Soft(int amount) { return Reward{ERewardType::Currency, ECurrencyType::Soft, amount, false}; }
-Reward Hard(int amount) { return Reward{ERewardType::Currency, ECurrencyType::Hard, amount, false}; }
+Reward Soft(int amount) {
+    return Reward{ERewardType::Currency, ECurrencyType::Soft, amount, false};
+}
+Reward Hard(int amount) {
+    return Reward{ERewardType::Currency, ECurrencyType::Hard, amount, false};
+}
 
 TEST_F(Economy, AddRaisesAndSavesEveryTime) {
     EXPECT_EQ(CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft), 0);
@@ -106,7 +110,8 @@ TEST_F(Economy, RewardsGrantByKindAndScaleOnlySoftCurrency) {
 
 TEST_F(Economy, MergingSumsEachKindAndLeavesItsInputAlone) {
     Reward crown{ERewardType::Crown, ECurrencyType::Hard, 2, false};
-    Reward crownOtherCurrency{ERewardType::Crown, ECurrencyType::Soft, 1, false}; // currency ignored for crowns
+    Reward crownOtherCurrency{ERewardType::Crown, ECurrencyType::Soft, 1,
+                              false}; // currency ignored for crowns
     std::vector<Reward> input = {Soft(10), Hard(1), Soft(5), crown, crownOtherCurrency};
     const std::vector<Reward> original = input;
     for (int round = 0; round < 2; ++round) {
@@ -119,8 +124,10 @@ TEST_F(Economy, MergingSumsEachKindAndLeavesItsInputAlone) {
         EXPECT_EQ(merged[2].Type, ERewardType::Crown);
         EXPECT_EQ(merged[2].Amount, 3);
     }
-    for (size_t i = 0; i < input.size(); ++i) EXPECT_EQ(input[i].Amount, original[i].Amount);
-    EXPECT_EQ(RewardExtensions::ConvertRewards(std::vector<Reward>{Soft(INT_MAX), Soft(1)})[0].Amount, INT_MAX);
+    for (size_t i = 0; i < input.size(); ++i)
+        EXPECT_EQ(input[i].Amount, original[i].Amount);
+    EXPECT_EQ(RewardExtensions::ConvertRewards(std::vector<Reward>{Soft(INT_MAX), Soft(1)})[0].Amount,
+              INT_MAX);
 }
 
 TEST_F(Economy, RewardsReadFromConfigurationByName) {

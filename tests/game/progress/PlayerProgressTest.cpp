@@ -17,10 +17,14 @@ using Progress::PlayerProgress;
 
 namespace {
 
-Engine::KeyValueStore& Store() { return Engine::KeyValueStore::Instance(); }
+Engine::KeyValueStore& Store() {
+    return Engine::KeyValueStore::Instance();
+}
 
 /// Drops the progress so the next access loads the store again (a new run).
-void Reload() { Statics::ResetAll(); }
+void Reload() {
+    Statics::ResetAll();
+}
 
 TEST_F(ProgressTest, AFirstStartStoresTheNewGameDocumentBeforeAnythingElse) {
     EXPECT_FALSE(Store().HasKey("Progress"));
@@ -50,15 +54,19 @@ TEST_F(ProgressTest, TheDocumentAfterAFewOperations) {
         ASSERT_NE(at, std::string::npos) << from;
         expected.replace(at, from.size(), to);
     };
-    replace(R"("currencyDatas":[])", R"("currencyDatas":[{"Currency":1,"Amount":25},{"Currency":0,"Amount":180}])");
+    replace(R"("currencyDatas":[])",
+            R"("currencyDatas":[{"Currency":1,"Amount":25},{"Currency":0,"Amount":180}])");
     replace(R"("isFirstLevelFinished":false)", R"("isFirstLevelFinished":true)");
     replace(R"("isMusicEnabled":true)", R"("isMusicEnabled":false)");
     replace(R"("completedLevels":0,"starter)", R"("completedLevels":1,"starter)");
-    replace(R"("progressDatas":[],"isNew)", R"("progressDatas":[{"id":11,"progress":3,"isCompleted":false,"isClaimed":false}],"isNew)");
+    replace(R"("progressDatas":[],"isNew)",
+            R"("progressDatas":[{"id":11,"progress":3,"isCompleted":false,"isClaimed":false}],"isNew)");
     replace(R"("completedTutorials":[])", R"("completedTutorials":[1])");
     replace(R"({"cells":[0,0]},{"cells":[0,0]})", R"({"cells":[1,0]},{"cells":[0,0]})");
-    replace(R"("purchasedTalents":[])", R"("purchasedTalents":[{"NodeIndex":2,"BranchIndex":-1,"BranchNodeIndex":-1}])");
-    replace(R"("packs":[])", R"("packs":[{"ID":4,"CompletedLevels":0,"IsPurchased":false,"Liked":true,"Plays":0}])");
+    replace(R"("purchasedTalents":[])",
+            R"("purchasedTalents":[{"NodeIndex":2,"BranchIndex":-1,"BranchNodeIndex":-1}])");
+    replace(R"("packs":[])",
+            R"("packs":[{"ID":4,"CompletedLevels":0,"IsPurchased":false,"Liked":true,"Plays":0}])");
     replace(R"("playerAvatar":{"PackID":0,"LevelIndex":0})", R"("playerAvatar":{"PackID":4,"LevelIndex":1})");
     EXPECT_EQ(StoredProgress(), expected);
     EXPECT_EQ(Engine::ToJsonText(p), expected); // the fast writer and the engine's agree
@@ -99,11 +107,15 @@ TEST_F(ProgressTest, EveryChangingOperationSavesAtOnce) {
         {"RanksData.SetPlayerName", [&] { p.RanksData().SetPlayerName("Ada"); }},
         {"RanksData.AddPlayerPoints", [&] { p.RanksData().AddPlayerPoints(3); }},
         {"RanksData.SetPlayerAvatar", [&] { p.RanksData().SetPlayerAvatar(Ranks::AvatarID(2, 3)); }},
-        {"MetaSystemsData.AddMetaSystem", [&] { p.MetaSystemsData().AddMetaSystem(MetaSystems::EMetaSystemType::Balls); }},
+        {"MetaSystemsData.AddMetaSystem",
+         [&] { p.MetaSystemsData().AddMetaSystem(MetaSystems::EMetaSystemType::Balls); }},
         {"EventTrackersData.ResetLastDateInGame", [&] { p.EventTrackersData().ResetLastDateInGame(); }},
-        {"DailyQuestProgressData.AddProgress", [&] { p.DailyQuestsData().GetDailyQuestProgressData(3).AddProgress(1); }},
-        {"DailyQuestProgressData.Complete", [&] { p.DailyQuestsData().GetDailyQuestProgressData(3).Complete(); }},
-        {"DailyQuestProgressData.ClaimReward", [&] { p.DailyQuestsData().GetDailyQuestProgressData(3).ClaimReward(); }},
+        {"DailyQuestProgressData.AddProgress",
+         [&] { p.DailyQuestsData().GetDailyQuestProgressData(3).AddProgress(1); }},
+        {"DailyQuestProgressData.Complete",
+         [&] { p.DailyQuestsData().GetDailyQuestProgressData(3).Complete(); }},
+        {"DailyQuestProgressData.ClaimReward",
+         [&] { p.DailyQuestsData().GetDailyQuestProgressData(3).ClaimReward(); }},
         {"DailyQuestsData.SetDailyQuestsReset", [&] { p.DailyQuestsData().SetDailyQuestsReset(); }},
         {"DailyQuestsData.SetNewQuestsViewed", [&] { p.DailyQuestsData().SetNewQuestsViewed(); }},
         {"DailyQuestsData.ResetQuests", [&] { p.DailyQuestsData().ResetQuests(); }},
@@ -112,12 +124,17 @@ TEST_F(ProgressTest, EveryChangingOperationSavesAtOnce) {
         {"BattlePassData.AddRewardIndex", [&] { p.BattlePassData().AddRewardIndex(0, false); }},
         {"BattlePassData.PurchaseSeason", [&] { p.BattlePassData().PurchaseSeason(2); }},
         {"BattlePassData.EndSeason", [&] { p.BattlePassData().EndSeason(); }},
-        {"AchievementProgressData.AddProgress", [&] { p.AchievementsData().GetAchievementProgressData(5).AddProgress(9); }},
-        {"AchievementProgressData.AddCycle", [&] { p.AchievementsData().GetAchievementProgressData(5).AddCycle(); }},
+        {"AchievementProgressData.AddProgress",
+         [&] { p.AchievementsData().GetAchievementProgressData(5).AddProgress(9); }},
+        {"AchievementProgressData.AddCycle",
+         [&] { p.AchievementsData().GetAchievementProgressData(5).AddCycle(); }},
         {"DailyRewardsData.SetLastDateInGame", [&] { p.DailyRewardsData().SetLastDateInGame(); }},
-        {"DailyRewardsData.AdditionalDailyRewardsCountReceived", [&] { p.DailyRewardsData().AdditionalDailyRewardsCountReceived(); }},
-        {"DailyRewardsData.AdditionalValuableRewardsCountReceived", [&] { p.DailyRewardsData().AdditionalValuableRewardsCountReceived(); }},
-        {"TutorialsData.CompleteTutorial", [&] { p.TutorialsData().CompleteTutorial(Tutorials::ETutorialType::Balls); }},
+        {"DailyRewardsData.AdditionalDailyRewardsCountReceived",
+         [&] { p.DailyRewardsData().AdditionalDailyRewardsCountReceived(); }},
+        {"DailyRewardsData.AdditionalValuableRewardsCountReceived",
+         [&] { p.DailyRewardsData().AdditionalValuableRewardsCountReceived(); }},
+        {"TutorialsData.CompleteTutorial",
+         [&] { p.TutorialsData().CompleteTutorial(Tutorials::ETutorialType::Balls); }},
     };
     for (const auto& [name, run] : operations) {
         clock->Advance(86400 + 61); // so that every time-stamping operation changes something
@@ -253,7 +270,8 @@ TEST_F(ProgressTest, ANameThatIsNotValidUtf8IsSavedWithoutFailing) {
 TEST_F(ProgressTest, QuestEntriesStayPutWhileMoreAreAdded) {
     auto& quests = Global::PlayerProgress().DailyQuestsData();
     DailyQuests::DailyQuestProgressData& first = quests.GetDailyQuestProgressData(1);
-    for (int id = 2; id < 50; ++id) quests.GetDailyQuestProgressData(id);
+    for (int id = 2; id < 50; ++id)
+        quests.GetDailyQuestProgressData(id);
     first.AddProgress(4);
     EXPECT_EQ(quests.GetDailyQuestProgressData(1).Progress(), 4);
     EXPECT_EQ(&quests.GetDailyQuestProgressData(1), &first);

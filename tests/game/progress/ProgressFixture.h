@@ -10,8 +10,9 @@ class ProgressTest : public Testing::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        WriteAsset("Parameters/BallsParameters.json",
-                   R"({"inventorySizes": [[3, 2], [4, 3]], "initialPrice": 10, "priceStep": 5, "speed": 20})");
+        WriteAsset(
+            "Parameters/BallsParameters.json",
+            R"({"inventorySizes": [[3, 2], [4, 3]], "initialPrice": 10, "priceStep": 5, "speed": 20})");
         WriteAsset("Parameters/GeneralParameters.json", R"({"coinsRewardStepPerLevel": 0.05})");
         WriteAsset("Parameters/CreativesParameters.json", R"({"creativeMode": false})");
     }
@@ -23,8 +24,9 @@ protected:
     }
     /// A new game's document for this fixture's assets.
     static std::string NewGameText() {
-        return std::string(R"({"currenciesData":{"currencyDatas":[]},"isFirstLevelFinished":false,)"
-                           R"("isSoundsEnabled":true,"isMusicEnabled":true,"isVibrationEnabled":false,"regTime":)") +
+        return std::string(
+                   R"({"currenciesData":{"currencyDatas":[]},"isFirstLevelFinished":false,)"
+                   R"("isSoundsEnabled":true,"isMusicEnabled":true,"isVibrationEnabled":false,"regTime":)") +
                std::to_string(StartTime()) +
                R"(,"countDayInGame":0,"lastDateInGame":0,"completedLevels":0,"starterPerksUsingLevel":0,)"
                R"("startLevelReceivedRewards":0,"dailyRewardsData":{"countDayInGame":0,"lastDateInGame":0,)"
