@@ -1,1 +1,0 @@
-// The game library starts empty; systems arrive in their own folders.

@@ -1,0 +1,67 @@
+#include "game/core/EnterPoint.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/localization/Localization.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/DaysInGameManager.h"
+#include "game/core/DebugParameters.h"
+#include "game/core/EventBus.h"
+#include "game/core/Global.h"
+#include "game/core/TimeManager.h"
+#include "game/progress/PlayerProgress.h"
+
+ENGINE_REGISTER_COMPONENT(Orvane::Startup::EnterPoint);
+
+namespace Orvane::Startup {
+
+std::span<const InitializationStep> EnterPoint::InitializationSteps() {
+    // The order matters: every later date computation must see the clock offset, and all subscriptions
+    // are made before the first scene load so no event of the first level is missed. The systems of
+    // the other steps join here in their place when they are built:
+    //   2 ads parameters, 3 store, 4 perks, 5 system unlocking, 6 purchases, 7 daily rewards,
+    //   8 achievements, 9 daily quests, [10 day counting], 11 tutorials, 12 balls, 13 lobby queue,
+    //   14 talents, 15 battle pass, 16 content packs, 17 ranks, 18 debug menu (debug mode only:
+    //   instantiate DebugMenuControllerPath), 19 analytics.
+    static const InitializationStep steps[] = {
+        {"TimeManager.RefreshTimeOffset", [] { TimeManager::RefreshTimeOffset(); }},
+        {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
+    };
+    return steps;
+}
+
+void EnterPoint::Awake() {
+    // The debug console joins here (debug mode) when the engine has one.
+    Engine::Application::SetTargetFrameRate(60);
+    Engine::Application::SetMultiTouchEnabled(false);
+
+    const auto localization = Engine::Application::AssetsDir() / "Localization";
+    if (!Engine::Localization::LoadFolder(localization))
+        Engine::Log::Error("no localization tables in {}; texts show their keys", localization.string());
+
+    const DebugParameters& debug = Global::DebugParameters();
+    const std::string language = debug.UseDefinedLanguage()
+                                     ? std::string(Engine::Localization::LanguageName(debug.Language()))
+                                     : Engine::Application::SystemLanguage();
+    Engine::Localization::SetLanguage(language);
+
+    Progress::PlayerProgress& progress = Global::PlayerProgress();
+    progress.Initialize();
+}
+
+void EnterPoint::Start() {
+    InitializeGame();
+}
+
+void EnterPoint::InitializeGame() {
+    if (initialized) return;
+    initialized = true;
+    for (const InitializationStep& step : InitializationSteps()) {
+        Engine::Log::Debug("start-up: {}", step.name);
+        step.run();
+    }
+    EventBus::GameInitialized.Raise();
+    Engine::Destroy(&GetGameObject());
+}
+
+} // namespace Orvane::Startup

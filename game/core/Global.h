@@ -1,0 +1,73 @@
+#pragma once
+// The one place where game code reaches every manager, scene object, configuration asset and bank.
+//
+//     Global::PlayerProgress().CompleteLevel();
+//     float speed = Global::GeneralParameters().LevelSpeed();
+//     if (auto* holder = Global::CoroutinesHolder()) holder->InvokeOnNextFrame(...);
+//
+// Managers are created on first access (Singleton) and never replaced. Configuration assets load on
+// first access from "Parameters/<Type>" and are returned by reference: a missing file logs once and
+// gives the type's defaults. Banks load from "DataBanks/<Type>" and may be none. Scene objects are
+// whatever instance is live (none before it is created or after it is destroyed).
+//
+// Adding a system is one line in the list below, with a forward declaration: the accessors are
+// templates, so this header needs only the names and each caller includes the type it uses.
+//     ORVANE_GLOBAL_MANAGER(Balls::BallsManager, BallsManager)
+//     ORVANE_GLOBAL_PARAMETERS(Talents::TalentsParameters, TalentsParameters)
+//     ORVANE_GLOBAL_BANK(Perks::PerkBank, PerkBank)
+//     ORVANE_GLOBAL_SCENE_OBJECT(UI::UIController, UIController)   // the type has a static Instance()
+#include "game/core/Singleton.h"
+#include "game/core/StaticConfigAsset.h"
+
+namespace Orvane {
+
+class CoroutinesHolder;
+class DaysInGameManager;
+class DebugParameters;
+class CreativesParameters;
+class GeneralParameters;
+namespace Balls {
+class BallsParameters;
+}
+namespace Progress {
+class PlayerProgress;
+}
+
+#define ORVANE_GLOBAL_MANAGER(Type, Name)                                                                    \
+    template <class T = Type> static T& Name() {                                                             \
+        return ::Orvane::Singleton<T>::Instance();                                                           \
+    }
+#define ORVANE_GLOBAL_PARAMETERS(Type, Name)                                                                 \
+    template <class T = Type> static const T& Name() {                                                       \
+        return ::Orvane::StaticConfigAsset<T>::Get();                                                        \
+    }
+#define ORVANE_GLOBAL_BANK(Type, Name)                                                                       \
+    template <class T = Type> static const T* Name() {                                                       \
+        return T::Instance();                                                                                \
+    }
+#define ORVANE_GLOBAL_SCENE_OBJECT(Type, Name)                                                               \
+    template <class T = Type> static T* Name() {                                                             \
+        return T::Instance();                                                                                \
+    }
+
+class Global {
+public:
+    // Saved progress: loaded (or made for a first start) on first access.
+    template <class T = Progress::PlayerProgress> static T& PlayerProgress() { return T::Instance(); }
+
+    // Scene objects of the start scene.
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::CoroutinesHolder, CoroutinesHolder)
+
+    // Managers.
+    ORVANE_GLOBAL_MANAGER(Orvane::DaysInGameManager, DaysInGameManager)
+
+    // Configuration assets.
+    ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::DebugParameters, DebugParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::CreativesParameters, CreativesParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Balls::BallsParameters, BallsParameters)
+
+    // Data banks.
+};
+
+} // namespace Orvane

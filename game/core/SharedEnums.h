@@ -1,0 +1,23 @@
+#pragma once
+// Enumerations that several battle systems share.
+#include <cstdint>
+
+namespace Orvane {
+
+/// Which kind of level is being played.
+enum class EGameMode : int32_t {
+    Main = 0,
+    Content = 1,
+};
+
+} // namespace Orvane
+
+namespace Orvane::Levels {
+
+/// Why a level ended without a win.
+enum class ELevelFailReason : int32_t {
+    Death = 0,
+    Leave = 1,
+};
+
+} // namespace Orvane::Levels

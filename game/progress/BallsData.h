@@ -1,0 +1,45 @@
+#pragma once
+// The saved ball board (PlayerProgress.ballsData): one ball level per cell, 0 = empty; x is the column,
+// y the row; cells are visited row-major. Every change saves the whole progress at once.
+//
+// CreateMatrix makes a new game's board: the first configured size with one level-1 ball at (0, 0).
+// Initialize runs at every load and acts only in creative mode (the largest board, filled from the
+// creative parameters). A missing or empty size list falls back to a 1 x 1 board with an error line,
+// so the board always holds its first ball.
+#include "engine/scene/Reflect.h"
+#include "game/core/Matrix.h"
+
+#include <cstdint>
+
+namespace Orvane::Progress {
+
+class BallsData {
+public:
+    Matrix<int32_t>& Balls() { return balls; }
+    const Matrix<int32_t>& Balls() const { return balls; }
+    int32_t InventoryUpgradeLevel() const { return inventoryUpgradeLevel; }
+
+    /// A new game's board: first configured size, a level-1 ball at (0, 0); saves.
+    void CreateMatrix();
+    /// Applies the creative-mode board when that mode is on; never saves.
+    void Initialize();
+    /// Sets one cell (ignored outside the board); saves.
+    void SetLevel(int x, int y, int32_t level);
+    /// Puts a level-1 ball into the first empty cell (row-major), raises BallChanged for it, saves;
+    /// nothing when the board is full.
+    void Purchase();
+    /// Empties a cell, raises BallChanged for it, saves.
+    void Sell(int x, int y);
+    /// One more inventory upgrade bought; saves.
+    void UpgradeInventoryLevel();
+
+    template <class F> static void Describe(F& f) {
+        f.Field("balls", &BallsData::balls).Field("inventoryUpgradeLevel", &BallsData::inventoryUpgradeLevel);
+    }
+
+private:
+    Matrix<int32_t> balls;
+    int32_t inventoryUpgradeLevel = 0;
+};
+
+} // namespace Orvane::Progress

@@ -1,0 +1,180 @@
+#include "game/progress/PlayerProgress.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SystemClock.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/CompactJson.h"
+#include "game/core/Saturating.h"
+#include "game/core/Statics.h"
+#include "game/core/TimeManager.h"
+
+namespace Orvane::Progress {
+
+void SaveProgress() {
+    PlayerProgress::Instance().Save();
+}
+
+std::unique_ptr<PlayerProgress>& PlayerProgress::Slot() {
+    static std::unique_ptr<PlayerProgress> slot;
+    return slot;
+}
+
+PlayerProgress& PlayerProgress::Instance() {
+    std::unique_ptr<PlayerProgress>& slot = Slot();
+    if (!slot) {
+        Statics::OnReset([] { Slot().reset(); });
+        // The first run saves while it is being built, so the object is published before that.
+        slot = Load();
+    }
+    return *slot;
+}
+
+namespace {
+
+enum class Parsed { Ok, WithErrors, Unreadable };
+
+// Reads a document into a fresh progress; Unreadable when it is not JSON or not an object.
+Parsed ReadDocument(std::string_view text, std::string_view source, PlayerProgress& out) {
+    Engine::ReadContext ctx(std::string{source});
+    auto json = Engine::ParseJson(text, source);
+    if (!json) return Parsed::Unreadable;
+    if (!json->is_object()) {
+        Engine::Log::Error("{}: expected a JSON object, found {}", source, Engine::JsonKindName(*json));
+        return Parsed::Unreadable;
+    }
+    Engine::ReadValue(*json, out, ctx);
+    return ctx.ErrorCount() == 0 ? Parsed::Ok : Parsed::WithErrors;
+}
+
+// Keeps unreadable text under a key of its own and returns that key.
+std::string KeepCorrupt(Engine::KeyValueStore& store, std::string_view text) {
+    const std::string base =
+        std::string(PlayerProgress::CorruptKeyPrefix) + std::to_string(Engine::SystemClock::UnixNow());
+    std::string key = base;
+    for (int n = 2; store.HasKey(key); ++n)
+        key = base + "-" + std::to_string(n);
+    store.SetString(key, text);
+    return key;
+}
+
+} // namespace
+
+std::unique_ptr<PlayerProgress> PlayerProgress::Load() {
+    auto& store = Engine::KeyValueStore::Instance();
+    if (!store.HasKey(PrefsKey)) return CreateFirstRun();
+
+    // A value of another type (an integer) is unreadable too; the sentinel tells it from empty text.
+    constexpr std::string_view kNotText = "\x01not text\x01";
+    std::string text = store.GetString(PrefsKey, kNotText);
+    if (text == kNotText) text = std::to_string(store.GetInt(PrefsKey, 0));
+    if (text.empty()) return CreateFirstRun();
+
+    auto progress = std::make_unique<PlayerProgress>();
+    const std::string source = std::string("store key \"") + std::string(PrefsKey) + "\"";
+    Parsed parsed = ReadDocument(text, source, *progress);
+    if (parsed == Parsed::Ok) {
+        store.SetString(LastGoodKey, text);
+        store.Save();
+        return progress;
+    }
+    if (parsed == Parsed::WithErrors) {
+        Engine::Log::Warn("saved progress loaded; fields listed above kept their new-game values");
+        return progress;
+    }
+
+    const std::string corruptKey = KeepCorrupt(store, text);
+    const std::string lastGood = store.GetString(LastGoodKey, "");
+    auto restored = std::make_unique<PlayerProgress>();
+    if (!lastGood.empty() &&
+        ReadDocument(lastGood, std::string("store key \"") + std::string(LastGoodKey) + "\"", *restored) !=
+            Parsed::Unreadable) {
+        Engine::Log::Error(
+            "saved progress could not be read; its text is kept under \"{}\" and the last good "
+            "copy was restored",
+            corruptKey);
+        store.SetString(PrefsKey, lastGood);
+        store.Save();
+        return restored;
+    }
+    Engine::Log::Error("saved progress could not be read and there is no good copy; its text is kept under "
+                       "\"{}\" and a new game starts",
+                       corruptKey);
+    store.Save();
+    return CreateFirstRun();
+}
+
+std::unique_ptr<PlayerProgress> PlayerProgress::CreateFirstRun() {
+    auto progress = std::make_unique<PlayerProgress>();
+    progress->isSoundsEnabled = true;
+    progress->isMusicEnabled = true;
+    progress->isVibrationEnabled = false;
+    progress->regTime = TimeManager::CurrentTime();
+    // CreateMatrix saves through Instance(), so publish the new object first.
+    PlayerProgress& p = *progress;
+    Slot() = std::move(progress);
+    p.ballsData.CreateMatrix();
+    return std::move(Slot());
+}
+
+void PlayerProgress::Initialize() {
+    // The vibration switch is applied by the haptics service when it reads this flag.
+    ballsData.Initialize();
+}
+
+std::string PlayerProgress::ToJson() const {
+    return ToCompactJson(*this);
+}
+
+void PlayerProgress::Save() const {
+    auto& store = Engine::KeyValueStore::Instance();
+    store.SetString(PrefsKey, ToJson());
+    store.Save();
+}
+
+void PlayerProgress::SetSoundEnabled(bool value) {
+    isSoundsEnabled = value;
+    Save();
+}
+
+void PlayerProgress::SetMusicEnabled(bool value) {
+    isMusicEnabled = value;
+    Save();
+}
+
+void PlayerProgress::SetVibrationEnabled(bool value) {
+    isVibrationEnabled = value;
+    Save();
+}
+
+void PlayerProgress::SetLastDateInGame() {
+    lastDateInGame = TimeManager::CurrentDate();
+    countDayInGame = AddSaturated(countDayInGame, 1);
+    Save();
+}
+
+void PlayerProgress::CompleteLevel() {
+    completedLevels = AddSaturated(completedLevels, 1);
+    Save();
+}
+
+void PlayerProgress::SetCompletedLevels(int32_t value) {
+    completedLevels = value;
+    Save();
+}
+
+void PlayerProgress::SetFirstLevelFinished() {
+    isFirstLevelFinished = true;
+    Save();
+}
+
+void PlayerProgress::UseStarterPerks() {
+    starterPerksUsingLevel = AddSaturated(starterPerksUsingLevel, 1);
+    Save();
+}
+
+void PlayerProgress::ReceiveStartLevelReward() {
+    startLevelReceivedRewards = AddSaturated(startLevelReceivedRewards, 1);
+    Save();
+}
+
+} // namespace Orvane::Progress

@@ -1,0 +1,162 @@
+#pragma once
+// Everything the player has achieved: one record, stored as one compact JSON document under "Progress"
+// in the device key-value store and rewritten (and committed to disk) after every change.
+//
+// Each subsystem owns one nested ...Data record and changes it only through that record's operations,
+// each of which ends by saving the whole document. The document's keys and their order are those of
+// the Describe functions below; a key missing from a stored document keeps its new-game value, unknown
+// keys are ignored, and a value of the wrong type falls back to its new-game value with a log line.
+// The text is written by the compact writer of game/core/CompactJson.h (the engine's JSON text,
+// without building a tree), so a save costs little more than the store's commit.
+//
+// Loading (first access of Instance):
+//   - no document: a first start; first-run values are set, the board is created and saved at once;
+//   - a document that parses: it is the progress, and a copy is kept under "Progress.LastGood" when it
+//     loaded without a single bad field;
+//   - a document that cannot be parsed (or is not a JSON object): its text is kept under
+//     "Progress.Corrupt.<unix seconds>", the last good copy is restored if there is one (else a first
+//     start runs), the outcome is logged, and the restored progress is saved. Nothing is ever lost
+//     silently.
+// One object exists per run and is never replaced; nested records are handed out by reference.
+// Main thread only.
+#include "engine/scene/Reflect.h"
+#include "game/progress/AchievementsData.h"
+#include "game/progress/BallsData.h"
+#include "game/progress/BattlePassData.h"
+#include "game/progress/ContentData.h"
+#include "game/progress/Currencies.h"
+#include "game/progress/DailyQuestsData.h"
+#include "game/progress/DailyRewardsData.h"
+#include "game/progress/EventTrackersData.h"
+#include "game/progress/MetaSystemsData.h"
+#include "game/progress/RanksData.h"
+#include "game/progress/StoreData.h"
+#include "game/progress/TalentsData.h"
+#include "game/progress/TutorialsData.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Orvane::Progress {
+
+class PlayerProgress {
+public:
+    static constexpr std::string_view PrefsKey = "Progress";
+    /// Copy of the last document that loaded cleanly.
+    static constexpr std::string_view LastGoodKey = "Progress.LastGood";
+    /// Prefix of the keys that keep documents that could not be parsed.
+    static constexpr std::string_view CorruptKeyPrefix = "Progress.Corrupt.";
+
+    /// New-game values (no saving, no board: see Instance for a first start).
+    PlayerProgress() = default;
+
+    /// The one progress object, loaded (or created for a first start) on first access.
+    static PlayerProgress& Instance();
+    /// True once the progress exists.
+    static bool Exists() { return Slot() != nullptr; }
+
+    /// Applies stored settings at start-up and initialises the board record.
+    void Initialize();
+    /// Writes the whole document under "Progress" and commits the store.
+    void Save() const;
+    /// The document's compact JSON text.
+    std::string ToJson() const;
+
+    GameCurrenciesData& CurrenciesData() { return currenciesData; }
+    bool IsFirstLevelFinished() const { return isFirstLevelFinished; }
+    bool IsSoundsEnabled() const { return isSoundsEnabled; }
+    bool IsMusicEnabled() const { return isMusicEnabled; }
+    bool IsVibrationEnabled() const { return isVibrationEnabled; }
+    int64_t RegTime() const { return regTime; }
+    int32_t CountDayInGame() const { return countDayInGame; }
+    int64_t LastDateInGame() const { return lastDateInGame; }
+    int32_t CompletedLevels() const { return completedLevels; }
+    int32_t StarterPerksUsingLevel() const { return starterPerksUsingLevel; }
+    int32_t StartLevelReceivedRewards() const { return startLevelReceivedRewards; }
+    DailyRewards::DailyRewardsData& DailyRewardsData() { return dailyRewardsData; }
+    DailyQuests::DailyQuestsData& DailyQuestsData() { return dailyQuestsData; }
+    Achievements::AchievementsData& AchievementsData() { return achievementsData; }
+    EventTrackers::EventTrackersData& EventTrackersData() { return eventTrackersData; }
+    Tutorials::TutorialsData& TutorialsData() { return tutorialsData; }
+    MetaSystems::MetaSystemsData& MetaSystemsData() { return metaSystemsData; }
+    Progress::BallsData& BallsData() { return ballsData; }
+    Talents::TalentsData& TalentsData() { return talentsData; }
+    Store::StoreData& StoreData() { return storeData; }
+    BattlePass::BattlePassData& BattlePassData() { return battlePassData; }
+    Content::ContentData& ContentData() { return contentData; }
+    Ranks::RanksData& RanksData() { return ranksData; }
+
+    /// Each sets its value and saves.
+    void SetSoundEnabled(bool value);
+    void SetMusicEnabled(bool value);
+    void SetVibrationEnabled(bool value);
+    /// Today's date (game clock) becomes the last date, one more day is counted; saves.
+    void SetLastDateInGame();
+    /// One more completed level; saves.
+    void CompleteLevel();
+    void SetCompletedLevels(int32_t value);
+    void SetFirstLevelFinished();
+    /// One more level start that used starter perks; saves.
+    void UseStarterPerks();
+    /// One more result that consulted the early-level rewards; saves.
+    void ReceiveStartLevelReward();
+
+    template <class F> static void Describe(F& f) {
+        f.Field("currenciesData", &PlayerProgress::currenciesData)
+            .Field("isFirstLevelFinished", &PlayerProgress::isFirstLevelFinished)
+            .Field("isSoundsEnabled", &PlayerProgress::isSoundsEnabled)
+            .Field("isMusicEnabled", &PlayerProgress::isMusicEnabled)
+            .Field("isVibrationEnabled", &PlayerProgress::isVibrationEnabled)
+            .Field("regTime", &PlayerProgress::regTime)
+            .Field("countDayInGame", &PlayerProgress::countDayInGame)
+            .Field("lastDateInGame", &PlayerProgress::lastDateInGame)
+            .Field("completedLevels", &PlayerProgress::completedLevels)
+            .Field("starterPerksUsingLevel", &PlayerProgress::starterPerksUsingLevel)
+            .Field("startLevelReceivedRewards", &PlayerProgress::startLevelReceivedRewards)
+            .Field("dailyRewardsData", &PlayerProgress::dailyRewardsData)
+            .Field("dailyQuestsData", &PlayerProgress::dailyQuestsData)
+            .Field("achievementsData", &PlayerProgress::achievementsData)
+            .Field("eventTrackersData", &PlayerProgress::eventTrackersData)
+            .Field("tutorialsData", &PlayerProgress::tutorialsData)
+            .Field("metaSystemsData", &PlayerProgress::metaSystemsData)
+            .Field("ballsData", &PlayerProgress::ballsData)
+            .Field("talentsData", &PlayerProgress::talentsData)
+            .Field("storeData", &PlayerProgress::storeData)
+            .Field("battlePassData", &PlayerProgress::battlePassData)
+            .Field("contentData", &PlayerProgress::contentData)
+            .Field("ranksData", &PlayerProgress::ranksData);
+    }
+
+private:
+    static std::unique_ptr<PlayerProgress>& Slot();
+    static std::unique_ptr<PlayerProgress> Load();
+    static std::unique_ptr<PlayerProgress> CreateFirstRun();
+
+    GameCurrenciesData currenciesData;
+    bool isFirstLevelFinished = false;
+    bool isSoundsEnabled = true;
+    bool isMusicEnabled = true;
+    bool isVibrationEnabled = false;
+    int64_t regTime = 0;
+    int32_t countDayInGame = 0;
+    int64_t lastDateInGame = 0;
+    int32_t completedLevels = 0;
+    int32_t starterPerksUsingLevel = 0;
+    int32_t startLevelReceivedRewards = 0;
+    DailyRewards::DailyRewardsData dailyRewardsData;
+    DailyQuests::DailyQuestsData dailyQuestsData;
+    Achievements::AchievementsData achievementsData;
+    EventTrackers::EventTrackersData eventTrackersData;
+    Tutorials::TutorialsData tutorialsData;
+    MetaSystems::MetaSystemsData metaSystemsData;
+    Progress::BallsData ballsData;
+    Talents::TalentsData talentsData;
+    Store::StoreData storeData;
+    BattlePass::BattlePassData battlePassData;
+    Content::ContentData contentData;
+    Ranks::RanksData ranksData;
+};
+
+} // namespace Orvane::Progress
