@@ -54,7 +54,7 @@ const TalentInfo* TalentsManager::InfoOrReport(ETalentType talent) const {
     if (!info && std::find(reportedMissingInfo.begin(), reportedMissingInfo.end(), talent) ==
                      reportedMissingInfo.end()) {
         reportedMissingInfo.push_back(talent);
-        Engine::Log::Error("{}.json: talentInfos has no entry for {}; that talent costs nothing to show, "
+        Engine::Log::Error("{}.json: talentInfos has no entry for {}; that talent "
                            "cannot be bought and has no effect",
                            TalentsParameters::ResourcePath(), Engine::EnumName(talent));
     }
