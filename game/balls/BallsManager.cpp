@@ -168,8 +168,8 @@ bool BallsManager::MergeItems(int x1, int y1, int x2, int y2, bool& isMerge) {
     if (x1 == x2 && y1 == y2) return false;
     const Matrix<int32_t>& m = GetMatrix();
     if (!m.Contains(x1, y1) || !m.Contains(x2, y2)) {
-        Engine::Log::Warn("balls: drop from ({}, {}) onto ({}, {}) leaves the {} x {} board; ignored", x2, y2, x1,
-                          y1, m.Width(), m.Height());
+        Engine::Log::Warn("balls: drop from ({}, {}) onto ({}, {}) leaves the {} x {} board; ignored", x2, y2,
+                          x1, y1, m.Width(), m.Height());
         return false;
     }
     const int32_t a = m(x1, y1);
@@ -197,9 +197,10 @@ void BallsManager::Expand() {
     } else {
         size_t index = static_cast<size_t>(std::max(level, 0));
         if (index >= sizes.size()) {
-            Engine::Log::Error("{}.json: inventorySizes has no entry {} (upgrade {}); the board keeps the last "
-                               "size",
-                               BallsParameters::ResourcePath(), index, level);
+            Engine::Log::Error(
+                "{}.json: inventorySizes has no entry {} (upgrade {}); the board keeps the last "
+                "size",
+                BallsParameters::ResourcePath(), index, level);
             index = sizes.size() - 1;
         }
         Matrix<int32_t>& m = GetMatrix();

@@ -4,14 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
 #include "engine/scene/GameObject.h"
+#include "game/balls/BallsManager.h"
 #include "game/core/DaysInGameManager.h"
 #include "game/core/DebugParameters.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/TimeManager.h"
-#include "game/balls/BallsManager.h"
-#include "game/talents/TalentsManager.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/talents/TalentsManager.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::Startup::EnterPoint);
 

@@ -91,7 +91,8 @@ public:
     /// Label text = current hit points rounded up, short form; recolours the body.
     void UpdateHealth();
     /// Removes `value` hit points; see the header comment.
-    void DealDamage(float value, std::optional<glm::vec3> hitPosition = std::nullopt, bool isExplosive = false);
+    void DealDamage(float value, std::optional<glm::vec3> hitPosition = std::nullopt,
+                    bool isExplosive = false);
     /// Destroys the cube (once); `sendEvent` raises CubeDestroyed.
     void Die(bool sendEvent);
     /// Makes this a perk cube: shows the marker with a pop-in.

@@ -63,7 +63,8 @@ void DangerZone::SetAlpha(float value) {
 
 std::optional<float> TopCollider::PlacementZ(const Engine::Render::Ray& ray, const glm::vec3& wall) {
     const glm::vec3 normal(0.0f, 1.0f, 0.0f);
-    if (std::abs(glm::dot(ray.Direction, normal)) <= std::numeric_limits<float>::epsilon()) return std::nullopt;
+    if (std::abs(glm::dot(ray.Direction, normal)) <= std::numeric_limits<float>::epsilon())
+        return std::nullopt;
     float distance = 0.0f;
     if (!Engine::Render::IntersectPlane(ray, normal, wall, distance) || distance <= 0.0f) return std::nullopt;
     return ray.GetPoint(distance).z;

@@ -99,7 +99,8 @@ void Level::Update() {
     if (!isActive) return;
     Engine::Transform& t = GetTransform();
     glm::vec3 p = t.Position();
-    p.z -= initialMovementSpeed * movementSpeedUpgradesMultiplier * movementSpeedMultiplier * Engine::Time::DeltaTime();
+    p.z -= initialMovementSpeed * movementSpeedUpgradesMultiplier * movementSpeedMultiplier *
+           Engine::Time::DeltaTime();
     t.SetPosition(p);
     CheckLose();
 }
@@ -304,7 +305,8 @@ void Level::AnimateCubeBackgrounds(std::function<void()> onFinish) {
         auto light = Engine::Tweens::Value(BackgroundMetallic(*b), BackgroundHighlightMetallic,
                                            BackgroundsHighlightDuration,
                                            [target](float v) {
-                                               if (Engine::GameObject* o = target.Get()) SetBackgroundMetallic(*o, v);
+                                               if (Engine::GameObject* o = target.Get())
+                                                   SetBackgroundMetallic(*o, v);
                                            })
                          .SetEase(Engine::Ease::OutBack)
                          .SetDelay(LightUpDelay(i, n))
@@ -317,10 +319,12 @@ void Level::AnimateCubeBackgrounds(std::function<void()> onFinish) {
         Engine::Tweens::Wait(0.0f).SetTarget(this).OnComplete([refs] {
             for (const auto& r : refs)
                 if (Engine::GameObject* o = r.Get()) SetBackgroundOutline(*o, 0.0f, true);
-            Engine::Tweens::Value(0.0f, BackgroundOutlineWidth, BackgroundsHighlightDuration, [refs](float w) {
-                for (const auto& r : refs)
-                    if (Engine::GameObject* o = r.Get()) SetBackgroundOutline(*o, w, true);
-            });
+            Engine::Tweens::Value(0.0f, BackgroundOutlineWidth, BackgroundsHighlightDuration,
+                                  [refs](float w) {
+                                      for (const auto& r : refs)
+                                          if (Engine::GameObject* o = r.Get())
+                                              SetBackgroundOutline(*o, w, true);
+                                  });
         });
     }
     // The light-up sound joins here with the game's sound bank.

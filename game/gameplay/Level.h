@@ -90,8 +90,8 @@ public:
     /// o + ((s x n + 1) + c x k), k = n / levelCount (0 without levels), single precision.
     static float DifficultyMultiplier(float o, float s, float c, int n, int levelCount);
     /// The random perk-cube choice; `generator` is a fresh unseeded one in the game.
-    static std::vector<Gameplay::Cube*> GetNormalRandomCubes(const std::vector<Gameplay::Cube*>& cubes, int amount,
-                                                             Engine::RandomGenerator& generator);
+    static std::vector<Gameplay::Cube*> GetNormalRandomCubes(const std::vector<Gameplay::Cube*>& cubes,
+                                                             int amount, Engine::RandomGenerator& generator);
     /// A normally distributed index (mean max/2, deviation max/6) clamped into [0, max - 1].
     static int GetGaussianRandomIndex(int max, Engine::RandomGenerator& generator);
     /// Every selected cube is at least `minDistance` from the candidate.

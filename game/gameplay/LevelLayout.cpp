@@ -14,8 +14,10 @@ namespace Orvane::Levels {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -34,12 +36,15 @@ std::string Number(float v) {
 
 } // namespace
 
-LayoutResult LevelLayouts::Parse(std::string_view text, std::string_view file, const LevelEditorParameters& kinds) {
+LayoutResult LevelLayouts::Parse(std::string_view text, std::string_view file,
+                                 const LevelEditorParameters& kinds) {
     LayoutResult result;
     LevelLayout layout;
     auto error = [&](int line, int column, const std::string& what) {
-        if (column > 0) result.errors.push_back(fmt::format("{}:{}:{}: {}", file, line, column, what));
-        else result.errors.push_back(fmt::format("{}:{}: {}", file, line, what));
+        if (column > 0)
+            result.errors.push_back(fmt::format("{}:{}:{}: {}", file, line, column, what));
+        else
+            result.errors.push_back(fmt::format("{}:{}: {}", file, line, what));
     };
 
     std::vector<std::string_view> lines;
@@ -75,14 +80,17 @@ LayoutResult LevelLayouts::Parse(std::string_view text, std::string_view file, c
         } else if (key == "hp") {
             if (!ParseInt(value, layout.baseHealth) || layout.baseHealth < 1)
                 error(number, 0, fmt::format("hp must be a whole number of at least 1, found \"{}\"", value));
-            else sawHp = true;
+            else
+                sawHp = true;
         } else if (key == "starter_perks") {
             std::istringstream words{std::string(value)};
             std::string word;
             while (words >> word) {
                 int32_t id = 0;
-                if (!ParseInt(word, id) || id < 1) error(number, 0, fmt::format("\"{}\" is not a perk id", word));
-                else layout.starterPerks.push_back(id);
+                if (!ParseInt(word, id) || id < 1)
+                    error(number, 0, fmt::format("\"{}\" is not a perk id", word));
+                else
+                    layout.starterPerks.push_back(id);
             }
         } else {
             error(number, 0, fmt::format("unknown key \"{}\" (title, hp, starter_perks)", key));
@@ -95,11 +103,13 @@ LayoutResult LevelLayouts::Parse(std::string_view text, std::string_view file, c
     // The grid: trailing empty lines do not count.
     const size_t first = i;
     size_t last = lines.size();
-    while (last > first && Trim(lines[last - 1]).empty()) --last;
+    while (last > first && Trim(lines[last - 1]).empty())
+        --last;
     std::vector<std::string_view> grid(lines.begin() + static_cast<std::ptrdiff_t>(first),
                                        lines.begin() + static_cast<std::ptrdiff_t>(last));
     for (std::string_view& row : grid)
-        while (!row.empty() && (row.back() == '\r' || row.back() == ' ')) row.remove_suffix(1);
+        while (!row.empty() && (row.back() == '\r' || row.back() == ' '))
+            row.remove_suffix(1);
     layout.rows = static_cast<int>(grid.size());
     for (std::string_view row : grid)
         layout.columns = std::max(layout.columns, static_cast<int>(row.size()));
@@ -108,7 +118,8 @@ LayoutResult LevelLayouts::Parse(std::string_view text, std::string_view file, c
               fmt::format("the grid has {} lines; the field takes {}", layout.rows, kinds.MaxRows()));
     if (layout.columns > kinds.MaxColumns())
         error(static_cast<int>(first) + 1, 0,
-              fmt::format("the grid is {} characters wide; the field takes {}", layout.columns, kinds.MaxColumns()));
+              fmt::format("the grid is {} characters wide; the field takes {}", layout.columns,
+                          kinds.MaxColumns()));
 
     const float cell = kinds.CellSize();
     for (int r = 0; r < layout.rows; ++r) {
@@ -142,16 +153,17 @@ LayoutResult LevelLayouts::Parse(std::string_view text, std::string_view file, c
 }
 
 std::string LevelLayouts::TemplateJson(const LevelLayout& layout, std::string_view name) {
-    std::string out = fmt::format("{{\n  \"name\": {},\n  \"components\": [{{\"type\": \"Level\"}}],\n  \"children\": [\n",
-                                  Engine::Json(std::string(name)).dump());
+    std::string out =
+        fmt::format("{{\n  \"name\": {},\n  \"components\": [{{\"type\": \"Level\"}}],\n  \"children\": [\n",
+                    Engine::Json(std::string(name)).dump());
     for (size_t i = 0; i < layout.cubes.size(); ++i) {
         const LayoutCube& c = layout.cubes[i];
         std::string fields = fmt::format("\"health\": {}", c.health);
         if (c.initialPerk) fields += ", \"initialPerk\": true";
         out += fmt::format("    {{\"template\": {}, \"name\": \"Cube_{}_{}\", \"position\": [{}, {}, {}], "
                            "\"overrides\": {{\".\": {{\"Cube\": {{{}}}}}}}}}{}\n",
-                           Engine::Json(c.cube).dump(), c.row, c.column, Number(c.x), Number(c.y), Number(c.z),
-                           fields, i + 1 < layout.cubes.size() ? "," : "");
+                           Engine::Json(c.cube).dump(), c.row, c.column, Number(c.x), Number(c.y),
+                           Number(c.z), fields, i + 1 < layout.cubes.size() ? "," : "");
     }
     out += "  ]\n}\n";
     return out;
@@ -162,13 +174,15 @@ std::string LevelLayouts::ConfigJson(const LevelLayout& layout, std::string_view
     for (size_t i = 0; i < layout.starterPerks.size(); ++i)
         perks += fmt::format("{}{}", i ? ", " : "", layout.starterPerks[i]);
     return fmt::format("{{\n  \"title\": {},\n  \"prefab\": {},\n  \"starterPerks\": [{}]\n}}\n",
-                       Engine::Json(layout.title).dump(), Engine::Json(std::string(prefabPath)).dump(), perks);
+                       Engine::Json(layout.title).dump(), Engine::Json(std::string(prefabPath)).dump(),
+                       perks);
 }
 
 std::string LevelLayouts::ListJson(const std::vector<std::string>& levelPaths) {
     std::string out = "{\n  \"levels\": [\n";
     for (size_t i = 0; i < levelPaths.size(); ++i)
-        out += fmt::format("    {}{}\n", Engine::Json(levelPaths[i]).dump(), i + 1 < levelPaths.size() ? "," : "");
+        out += fmt::format("    {}{}\n", Engine::Json(levelPaths[i]).dump(),
+                           i + 1 < levelPaths.size() ? "," : "");
     out += "  ]\n}\n";
     return out;
 }

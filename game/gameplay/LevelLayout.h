@@ -53,7 +53,8 @@ struct LayoutResult {
 class LevelLayouts {
 public:
     /// Reads one drawing; `file` names it in the error lines.
-    static LayoutResult Parse(std::string_view text, std::string_view file, const LevelEditorParameters& kinds);
+    static LayoutResult Parse(std::string_view text, std::string_view file,
+                              const LevelEditorParameters& kinds);
     /// The level template: a Level root named `name` with one cube instance per drawn cube.
     static std::string TemplateJson(const LevelLayout& layout, std::string_view name);
     /// The level's configuration naming its template by resource path.

@@ -53,7 +53,9 @@ public:
     /// The level played after `completedLevels` wins; nullptr (logged) when the list has none.
     const LevelConfig* GetLevel(int32_t completedLevels) const;
 
-    static void Describe(Engine::Fields<LevelsParameters>& f) { f.Field("levels", &LevelsParameters::levels); }
+    static void Describe(Engine::Fields<LevelsParameters>& f) {
+        f.Field("levels", &LevelsParameters::levels);
+    }
 
 private:
     std::vector<Engine::Asset<LevelConfig>> levels;

@@ -25,9 +25,10 @@ void TalentsManager::Initialize() {
     for (size_t i = 0; i < purchased.size(); ++i) {
         const TalentID& id = purchased[i];
         if (!IsValid(id))
-            Engine::Log::Warn("progress: talentsData.purchasedTalents[{}] = ({}, {}, {}) is not a position of "
-                              "the talent tree; ignored",
-                              i, id.NodeIndex, id.BranchIndex, id.BranchNodeIndex);
+            Engine::Log::Warn(
+                "progress: talentsData.purchasedTalents[{}] = ({}, {}, {}) is not a position of "
+                "the talent tree; ignored",
+                i, id.NodeIndex, id.BranchIndex, id.BranchNodeIndex);
     }
 }
 
@@ -66,7 +67,8 @@ std::optional<ETalentType> TalentsManager::GetTalentType(const TalentID& id) con
     if (id.NodeIndex < 0 || static_cast<size_t>(id.NodeIndex) >= nodes.size()) return std::nullopt;
     const TalentNode& node = nodes[static_cast<size_t>(id.NodeIndex)];
     if (IsMainNode(id)) return node.Talent;
-    if (!node.UseBranches || id.BranchIndex < 0 || static_cast<size_t>(id.BranchIndex) >= node.Branches.size())
+    if (!node.UseBranches || id.BranchIndex < 0 ||
+        static_cast<size_t>(id.BranchIndex) >= node.Branches.size())
         return std::nullopt;
     const TalentBranch& branch = node.Branches[static_cast<size_t>(id.BranchIndex)];
     if (id.BranchNodeIndex < 0 || static_cast<size_t>(id.BranchNodeIndex) >= branch.Talents.size())
@@ -86,17 +88,20 @@ ETalentState TalentsManager::GetTalentState(const TalentID& id) const {
             for (size_t b = 0; b < previous.Branches.size(); ++b) {
                 const auto& talents = previous.Branches[b].Talents;
                 if (talents.empty()) continue;
-                const TalentID last(id.NodeIndex - 1, static_cast<int32_t>(b), static_cast<int32_t>(talents.size()) - 1);
+                const TalentID last(id.NodeIndex - 1, static_cast<int32_t>(b),
+                                    static_cast<int32_t>(talents.size()) - 1);
                 if (saved.IsTalentPurchased(last)) return ETalentState::Ready;
             }
             return ETalentState::Inactive;
         }
-        return saved.IsTalentPurchased({id.NodeIndex - 1, -1, -1}) ? ETalentState::Ready : ETalentState::Inactive;
+        return saved.IsTalentPurchased({id.NodeIndex - 1, -1, -1}) ? ETalentState::Ready
+                                                                   : ETalentState::Inactive;
     }
     if (!saved.IsTalentPurchased({id.NodeIndex, -1, -1})) return ETalentState::Inactive;
     if (id.BranchNodeIndex == 0) return ETalentState::Ready;
-    return saved.IsTalentPurchased({id.NodeIndex, id.BranchIndex, id.BranchNodeIndex - 1}) ? ETalentState::Ready
-                                                                                         : ETalentState::Inactive;
+    return saved.IsTalentPurchased({id.NodeIndex, id.BranchIndex, id.BranchNodeIndex - 1})
+               ? ETalentState::Ready
+               : ETalentState::Inactive;
 }
 
 bool TalentsManager::CanPurhase(const TalentID& id) const {
@@ -121,15 +126,16 @@ bool TalentsManager::Purhase(ETalentType talent, const TalentID& id) {
     }
     const ETalentState state = GetTalentState(id);
     if (state != ETalentState::Ready) {
-        Engine::Log::Warn("talents: ({}, {}, {}) is {}, not Ready; nothing bought", id.NodeIndex, id.BranchIndex,
-                          id.BranchNodeIndex, Engine::EnumName(state));
+        Engine::Log::Warn("talents: ({}, {}, {}) is {}, not Ready; nothing bought", id.NodeIndex,
+                          id.BranchIndex, id.BranchNodeIndex, Engine::EnumName(state));
         return false;
     }
     const TalentInfo* info = InfoOrReport(talent);
     if (!info) return false;
     if (!id.IsSame(FirstNode()) && !CurrencyTypeExtensions::Spend(ECurrencyType::Hard, info->Price)) {
-        Engine::Log::Info("talents: {} costs {} gems, the player has {}; nothing bought", Engine::EnumName(talent),
-                          info->Price, CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard));
+        Engine::Log::Info("talents: {} costs {} gems, the player has {}; nothing bought",
+                          Engine::EnumName(talent), info->Price,
+                          CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard));
         return false;
     }
     Data().PurchaseTalent(id);

@@ -63,7 +63,8 @@ bool WritePreview(const LevelLayout& layout, const LevelEditorParameters& kinds,
         for (int y = std::max(y0, 0); y < std::min(y0 + h, height); ++y)
             for (int x = std::max(x0, 0); x < std::min(x0 + w, width); ++x) {
                 unsigned char* p = &pixels[static_cast<size_t>((y * width + x) * 3)];
-                p[0] = static_cast<unsigned char>(r), p[1] = static_cast<unsigned char>(g), p[2] = static_cast<unsigned char>(b);
+                p[0] = static_cast<unsigned char>(r), p[1] = static_cast<unsigned char>(g),
+                p[2] = static_cast<unsigned char>(b);
             }
     };
     fill(0, 0, width, height, 18, 16, 38);
@@ -153,12 +154,14 @@ int main(int argc, char** argv) {
         emit(assets / (prefab + ".json"), LevelLayouts::TemplateJson(*result.layout, name));
         emit(assets / "Levels" / (name + ".json"), LevelLayouts::ConfigJson(*result.layout, prefab));
         list.push_back("Levels/" + name);
-        if (!previewDir.empty() && !WritePreview(*result.layout, *kinds, fs::path(previewDir) / (name + ".png"))) {
+        if (!previewDir.empty() &&
+            !WritePreview(*result.layout, *kinds, fs::path(previewDir) / (name + ".png"))) {
             std::cerr << name << ": the preview cannot be written\n";
             ++failures;
         }
-        std::cout << name << ": " << result.layout->cubes.size() << " cubes, " << result.layout->columns << " x "
-                  << result.layout->rows << ", base " << result.layout->baseHealth << " hit points\n";
+        std::cout << name << ": " << result.layout->cubes.size() << " cubes, " << result.layout->columns
+                  << " x " << result.layout->rows << ", base " << result.layout->baseHealth
+                  << " hit points\n";
     }
     if (all && failures == 0) emit(assets / "Parameters/LevelsParameters.json", LevelLayouts::ListJson(list));
     if (failures) std::cerr << failures << " drawing(s) failed\n";

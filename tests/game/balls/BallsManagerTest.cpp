@@ -23,7 +23,8 @@ class BallBoard : public Testing::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        WriteAsset("Parameters/BallsParameters.json", R"({"inventorySizes": [[3, 2], [4, 3]], "initialPrice": 10,
+        WriteAsset("Parameters/BallsParameters.json",
+                   R"({"inventorySizes": [[3, 2], [4, 3]], "initialPrice": 10,
             "priceStep": 5, "speed": 20, "balls": [{"Color": "#ff0000"}, {"Color": "#00ff00"}, {"Color": "#0000ff"}]})");
         WriteAsset("Parameters/TalentsParameters.json", R"({"nodes": [{"Talent": "BallsPrice"},
             {"Talent": "BallsPrice"}, {"Talent": "BallsDamage"}], "talentInfos": [
@@ -49,7 +50,7 @@ TEST_F(BallBoard, ANewGameBuysIntoTheNextCellOfTheFirstRowAtTheFirstPrice) {
     EXPECT_EQ(M().GetBallLevels(), std::vector<int32_t>{1});
     EXPECT_EQ(M().GetLevel(0, 0), 1);
     EXPECT_EQ(M().GetCurrentPrice(), 15); // 10 + 5 x 1
-    EXPECT_FALSE(M().Purchase());          // no coins: nothing changes
+    EXPECT_FALSE(M().Purchase());         // no coins: nothing changes
     EXPECT_EQ(M().GetLevel(1, 0), 0);
     GiveCoins(100);
     int bought = 0;
@@ -77,7 +78,7 @@ TEST_F(BallBoard, AFullBoardBuysNothingAndKeepsTheCoins) {
 TEST_F(BallBoard, DroppingOneCellOnAnother) {
     struct Case {
         const char* what;
-        int target, source;  // levels of cell (0, 0) and cell (1, 0)
+        int target, source; // levels of cell (0, 0) and cell (1, 0)
         bool result, merged;
         int targetAfter, sourceAfter;
     };
@@ -196,7 +197,8 @@ TEST_F(BallBoard, AHugeRefundIsSummedQuicklyAndExactly) {
     // A level-24 ball stands for 8 million level-1 balls; at a flat price of 1 each the refund is its worth.
     Statics::ResetAll();
     Engine::Resources::Clear();
-    WriteAsset("Parameters/BallsParameters.json", R"({"inventorySizes": [[3, 2]], "initialPrice": 1, "priceStep": 0})");
+    WriteAsset("Parameters/BallsParameters.json",
+               R"({"inventorySizes": [[3, 2]], "initialPrice": 1, "priceStep": 0})");
     M().Initialize();
     Lay({24, 1});
     EXPECT_EQ(M().GetSellPrice(0, 0), 1 << 23);

@@ -21,7 +21,8 @@ protected:
         WriteAsset("Parameters/GeneralParameters.json", R"({"levelSpeed": 2, "initialDifficultyOffset": 0,
             "difficultyStepPerLevel": 0.1, "difficultyStepPerCycle": 0.5, "perksNumber": 3})");
         WriteAsset("Parameters/CreativesParameters.json", "{}");
-        WriteAsset("Parameters/TalentsParameters.json", R"({"nodes": [{"Talent": "AddPerk"}, {"Talent": "LevelSpeed"}],
+        WriteAsset("Parameters/TalentsParameters.json",
+                   R"({"nodes": [{"Talent": "AddPerk"}, {"Talent": "LevelSpeed"}],
             "talentInfos": [{"Talent": "AddPerk", "Value": 1.5}, {"Talent": "LevelSpeed", "Value": 0.25}]})");
         WriteAsset("Parameters/BallsParameters.json", R"({"inventorySizes": [[3, 2]]})");
         WriteAsset("Levels/Plain.json", R"({"title": "plain"})");
@@ -41,7 +42,8 @@ protected:
         bool initialPerk = false;
     };
     /// Writes a level template of these cubes (y = 0.5) and instantiates it at `position`.
-    Orvane::Levels::Level* MakeLevel(const std::vector<CubeSpec>& cubes, glm::vec3 position = glm::vec3(0.0f)) {
+    Orvane::Levels::Level* MakeLevel(const std::vector<CubeSpec>& cubes,
+                                     glm::vec3 position = glm::vec3(0.0f)) {
         std::string children;
         for (size_t i = 0; i < cubes.size(); ++i) {
             const CubeSpec& c = cubes[i];
@@ -52,7 +54,8 @@ protected:
         }
         const std::string name = "Levels/Test" + std::to_string(++levelCount);
         WriteAsset(name + ".json", fmt::format(R"({{"name": "Level", "position": [{}, {}, {}],
-            "components": [{{"type": "Level"}}], "children": [{}]}})", position.x, position.y, position.z, children));
+            "components": [{{"type": "Level"}}], "children": [{}]}})",
+                                               position.x, position.y, position.z, children));
         Engine::GameObject* root = Engine::Instantiate(std::string_view(name));
         return root ? root->GetComponent<Orvane::Levels::Level>() : nullptr;
     }

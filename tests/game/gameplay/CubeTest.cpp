@@ -26,8 +26,9 @@ protected:
     std::vector<std::string> journal;
     void Listen(Level* level) {
         EventBus::CubeDestroyed.Subscribe(this, [this](Cube*) { journal.push_back("destroyed"); });
-        EventBus::CubeDamageReceived.Subscribe(
-            this, [this](float v) { journal.push_back("damage " + std::to_string(static_cast<int>(v * 10))); });
+        EventBus::CubeDamageReceived.Subscribe(this, [this](float v) {
+            journal.push_back("damage " + std::to_string(static_cast<int>(v * 10)));
+        });
         level->CubeRegistered.Subscribe(this, [this](Cube*) { journal.push_back("registered"); });
         level->CubeUnregistered.Subscribe(this, [this](Cube*) { journal.push_back("unregistered"); });
     }

@@ -66,7 +66,8 @@ TEST_F(LevelBlock, RandomPerkCubesAreDistinctAndKeepTheirDistance) {
         EXPECT_EQ(std::set<Cube*>(chosen.begin(), chosen.end()).size(), 6u);
         for (size_t i = 0; i < chosen.size(); ++i)
             for (size_t j = i + 1; j < chosen.size(); ++j) {
-                const glm::vec3 d = chosen[i]->GetTransform().Position() - chosen[j]->GetTransform().Position();
+                const glm::vec3 d =
+                    chosen[i]->GetTransform().Position() - chosen[j]->GetTransform().Position();
                 EXPECT_GE(std::sqrt(glm::dot(d, d)), Level::MinDistanceBetweenPerks) << "seed " << seed;
             }
     }

@@ -66,7 +66,9 @@ TEST_F(ShippedLevels, EveryLevelLoadsInsideTheFieldWithPositiveHitPointsAndUniqu
             const glm::vec3 p = cube->GetTransform().LocalPosition();
             const std::string& name = cube->GetGameObject().Name();
             EXPECT_TRUE(names.insert(name).second) << name;
-            EXPECT_TRUE(cells.insert({static_cast<int>(std::lround(p.x * 2)), static_cast<int>(std::lround(p.z))}).second)
+            EXPECT_TRUE(
+                cells.insert({static_cast<int>(std::lround(p.x * 2)), static_cast<int>(std::lround(p.z))})
+                    .second)
                 << name << " shares its cell";
             EXPECT_LE(std::abs(p.x), halfWidth) << name;
             EXPECT_GE(p.z, 0.0f) << name;
@@ -126,8 +128,10 @@ TEST(LevelDrawings, ProblemsNameTheFileLineAndColumn) {
     LevelEditorParameters kinds;
     // The built-in table is empty: read a small one.
     Engine::ReadContext ctx("kinds");
-    Engine::FromJsonText(R"({"cubes": [{"symbol": "#"}, {"symbol": "*", "initialPerk": true, "healthFactor": 2}],
-        "maxColumns": 5, "maxRows": 3})", kinds, ctx);
+    Engine::FromJsonText(
+        R"({"cubes": [{"symbol": "#"}, {"symbol": "*", "initialPerk": true, "healthFactor": 2}],
+        "maxColumns": 5, "maxRows": 3})",
+        kinds, ctx);
     const std::string good = "title: t\nhp: 3\nstarter_perks: 4 9\n---\n.#*\n##.\n";
     LayoutResult ok = LevelLayouts::Parse(good, "good.txt", kinds);
     ASSERT_TRUE(ok.layout);

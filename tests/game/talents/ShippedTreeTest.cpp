@@ -64,7 +64,8 @@ TEST_F(ShippedTree, TheTreeLoadsCleanlyAndEveryPositionCanBeBoughtInTurn) {
     }
     EXPECT_EQ(bought, all.size());
     EXPECT_FALSE(m.CanPurchaseAnyTalent());
-    EXPECT_EQ(Global::BallsManager().GetMatrix().Width(), Global::BallsParameters().InventorySizes().back().x);
+    EXPECT_EQ(Global::BallsManager().GetMatrix().Width(),
+              Global::BallsParameters().InventorySizes().back().x);
     EXPECT_GT(m.GetTotalValueSum(ETalentType::LevelSpeed), 0.0f);
     EXPECT_LT(m.GetTotalValueSum(ETalentType::LevelSpeed), 0.5f);
 }

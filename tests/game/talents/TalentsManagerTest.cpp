@@ -40,8 +40,9 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         WriteAsset("Parameters/TalentsParameters.json", kTree);
-        WriteAsset("Parameters/BallsParameters.json",
-                   R"({"inventorySizes": [[3, 2], [4, 3]], "initialPrice": 10, "priceStep": 5, "speed": 20})");
+        WriteAsset(
+            "Parameters/BallsParameters.json",
+            R"({"inventorySizes": [[3, 2], [4, 3]], "initialPrice": 10, "priceStep": 5, "speed": 20})");
         WriteAsset("Parameters/GeneralParameters.json", "{}");
         WriteAsset("Parameters/CreativesParameters.json", "{}");
         Global::BallsManager().Initialize();
@@ -50,7 +51,9 @@ protected:
     TalentsManager& M() { return Global::TalentsManager(); }
     static int Gems() { return CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard); }
     static void GiveGems(int n) { CurrencyTypeExtensions::Add(ECurrencyType::Hard, n); }
-    static const std::vector<TalentID>& Bought() { return Global::PlayerProgress().TalentsData().PurchasedTalents(); }
+    static const std::vector<TalentID>& Bought() {
+        return Global::PlayerProgress().TalentsData().PurchasedTalents();
+    }
 };
 
 TEST_F(Talents, OnlyTheFirstNodeIsReadyAndItIsFree) {
@@ -124,9 +127,10 @@ TEST_F(Talents, PurchaseSpendsFirstAndRecordsOnlyWhatWasPaidFor) {
     EXPECT_TRUE(M().Purhase(ETalentType::BallsPrice, {1, -1, -1}));
     EXPECT_EQ(Gems(), 95);
     EXPECT_EQ(raised, 1);
-    EXPECT_NE(StoredProgress().find(R"("purchasedTalents":[{"NodeIndex":0,"BranchIndex":-1,"BranchNodeIndex":-1},)"
-                                    R"({"NodeIndex":1,"BranchIndex":-1,"BranchNodeIndex":-1}])"),
-              std::string::npos);
+    EXPECT_NE(
+        StoredProgress().find(R"("purchasedTalents":[{"NodeIndex":0,"BranchIndex":-1,"BranchNodeIndex":-1},)"
+                              R"({"NodeIndex":1,"BranchIndex":-1,"BranchNodeIndex":-1}])"),
+        std::string::npos);
 }
 
 TEST_F(Talents, ExpandingTheInventoryGrowsTheBoardBeforeThePurchaseIsAnnounced) {
@@ -134,7 +138,8 @@ TEST_F(Talents, ExpandingTheInventoryGrowsTheBoardBeforeThePurchaseIsAnnounced) 
     ASSERT_TRUE(M().Purhase(ETalentType::BallsDamage, {0, -1, -1}));
     ASSERT_TRUE(M().Purhase(ETalentType::BallsPrice, {1, -1, -1}));
     int widthSeen = 0;
-    EventBus::TalentPurchased.Subscribe(this, [&] { widthSeen = Global::BallsManager().GetMatrix().Width(); });
+    EventBus::TalentPurchased.Subscribe(this,
+                                        [&] { widthSeen = Global::BallsManager().GetMatrix().Width(); });
     ASSERT_TRUE(M().Purhase(ETalentType::ExpandInventory, {1, 1, 0}));
     EXPECT_EQ(widthSeen, 4);
     EXPECT_EQ(Global::BallsManager().GetMatrix().Height(), 3);
@@ -144,9 +149,9 @@ TEST_F(Talents, ExpandingTheInventoryGrowsTheBoardBeforeThePurchaseIsAnnounced) 
 TEST_F(Talents, SavedIdsTheTreeNoLongerHasAndMissingPricesAreSkippedWithALogLine) {
     auto& data = Global::PlayerProgress().TalentsData();
     data.PurchaseTalent({0, -1, -1});
-    data.PurchaseTalent({9, -1, -1});   // the tree has 4 nodes
-    data.PurchaseTalent({1, 5, 0});     // node 1 has 2 branches
-    data.PurchaseTalent({3, -1, -1});   // Coins: no price entry
+    data.PurchaseTalent({9, -1, -1}); // the tree has 4 nodes
+    data.PurchaseTalent({1, 5, 0});   // node 1 has 2 branches
+    data.PurchaseTalent({3, -1, -1}); // Coins: no price entry
     Engine::Log::Capture capture;
     M().Initialize();
     EXPECT_TRUE(capture.Contains("purchasedTalents[1] = (9, -1, -1) is not a position"));
