@@ -337,7 +337,12 @@ Render::LineItem LineRenderer::BuildItem(std::vector<glm::vec3>& scratch) const 
     item.Normal = glm::dot(n, n) > 1e-12f ? glm::normalize(n) : glm::vec3(0.0f, 1.0f, 0.0f);
     item.DashLength = dashLength;
     item.GapLength = gapLength;
-    item.DashOffset = dashOffset + dashSpeed * static_cast<float>(std::fmod(Time::TimeSinceStart(), 3600.0));
+    // A positive speed moves the dashes from the first point towards the last (the renderer's offset
+    // shifts the pattern back along the line).
+    // The crawl is taken modulo one dash period, so it stays exact however long the game runs.
+    const double period = static_cast<double>(dashLength) + std::max(static_cast<double>(gapLength), 0.0);
+    const double crawl = period > 0.0 ? std::fmod(static_cast<double>(dashSpeed) * Time::TimeSinceStart(), period) : 0.0;
+    item.DashOffset = dashOffset - static_cast<float>(crawl);
     item.Loop = loop;
     item.RoundCaps = roundCaps;
     item.DepthTest = depthTest;

@@ -293,7 +293,7 @@ public:
     float dashLength = 0.0f;
     float gapLength = 0.0f;
     float dashOffset = 0.0f;
-    /// Dashes crawl this many world units per second of game time.
+    /// Dashes crawl this many world units per second of game time, from the first point to the last.
     float dashSpeed = 0.0f;
     Render::LineAlignment alignment = Render::LineAlignment::View;
     /// Normal of the plane a flat line lies in.
