@@ -227,7 +227,9 @@ const Render::Material* Renderer::ResolveMaterial() const {
     if (material.empty()) return nullptr;
     if (loadedPath != material || loadedGeneration != RenderSystem::MaterialGeneration()) {
         // A missing material is logged once by the library; the default material draws instead.
-        loadedMaterial = RenderSystem::Materials().Load(material);
+        // (Materials() first notices a change of the assets folder, which bumps the generation.)
+        Render::MaterialLibrary& library = RenderSystem::Materials();
+        loadedMaterial = library.Load(material);
         loadedPath = material;
         loadedGeneration = RenderSystem::MaterialGeneration();
     }

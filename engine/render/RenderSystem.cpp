@@ -228,7 +228,7 @@ std::shared_ptr<const Render::MeshData> RenderSystem::MeshDataFor(std::string_vi
 }
 
 Render::MaterialLibrary& RenderSystem::Materials() { return *RefreshMaterials().library; }
-uint64_t RenderSystem::MaterialGeneration() { return RefreshMaterials().generation; }
+uint64_t RenderSystem::MaterialGeneration() { return MaterialState().generation; }
 
 const Render::Mesh* RenderSystem::GpuMesh(MeshRenderer& r) {
     if (r.resolvedGeneration == generation && r.resolvedMesh == r.mesh && r.resolvedSize == r.size &&
@@ -249,6 +249,7 @@ const Render::Mesh* RenderSystem::GpuMesh(MeshRenderer& r) {
 // ---- Frame ------------------------------------------------------------------------------------------
 
 void RenderSystem::LateUpdate() {
+    RefreshMaterials();
     particles->Update(Time::DeltaTime());
     for (ParticleEffect* e : Detail::ParticleEffects().Items()) {
         if (!e->follow || !particles->IsAlive(e->id)) continue;

@@ -100,7 +100,8 @@ public:
                                                                float bevel);
     /// Materials by resource path, from the current assets folder.
     static Render::MaterialLibrary& Materials();
-    /// Changes whenever cached materials must be loaded again.
+    /// Changes whenever cached materials must be loaded again (a new assets folder, noticed once per frame
+    /// and on every load).
     static uint64_t MaterialGeneration();
 
     /// The GPU mirror of the shared text atlas.
