@@ -8,13 +8,13 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/FallbackDigitFont.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -97,7 +97,12 @@ void BM_ComponentsFrame1000Cubes(benchmark::State& state) {
     state.counters["render_cpu_ms"] = render / n;
     app.Shutdown();
 }
-BENCHMARK(BM_ComponentsFrame1000Cubes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+BENCHMARK(BM_ComponentsFrame1000Cubes)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
 
 // ---- The raw renderer ------------------------------------------------------------------------------
 

@@ -26,39 +26,42 @@ ENGINE_REGISTER_COMPONENT(Engine::ParticleEffect);
 namespace Engine {
 
 namespace Detail {
+// The lists are never freed: a component that outlives static destruction can still leave its list.
 RenderList<Camera>& Cameras() {
-    static RenderList<Camera> list;
+    static RenderList<Camera>& list = *new RenderList<Camera>;
     return list;
 }
 RenderList<MeshRenderer>& MeshRenderers() {
-    static RenderList<MeshRenderer> list;
+    static RenderList<MeshRenderer>& list = *new RenderList<MeshRenderer>;
     return list;
 }
 RenderList<LineRenderer>& LineRenderers() {
-    static RenderList<LineRenderer> list;
+    static RenderList<LineRenderer>& list = *new RenderList<LineRenderer>;
     return list;
 }
 RenderList<TextLabel3D>& TextLabels() {
-    static RenderList<TextLabel3D> list;
+    static RenderList<TextLabel3D>& list = *new RenderList<TextLabel3D>;
     return list;
 }
 RenderList<Light>& Lights() {
-    static RenderList<Light> list;
+    static RenderList<Light>& list = *new RenderList<Light>;
     return list;
 }
 RenderList<RenderEnvironment>& Environments() {
-    static RenderList<RenderEnvironment> list;
+    static RenderList<RenderEnvironment>& list = *new RenderList<RenderEnvironment>;
     return list;
 }
 RenderList<ParticleEffect>& ParticleEffects() {
-    static RenderList<ParticleEffect> list;
+    static RenderList<ParticleEffect>& list = *new RenderList<ParticleEffect>;
     return list;
 }
 } // namespace Detail
 
 namespace {
 
-glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 const Render::Material& DefaultMaterial() {
     static const Render::Material m;
@@ -85,7 +88,9 @@ Camera* Camera::Main() {
     return best;
 }
 
-glm::ivec2 Camera::ScreenSize() { return {std::max(Input::ScreenWidth(), 1), std::max(Input::ScreenHeight(), 1)}; }
+glm::ivec2 Camera::ScreenSize() {
+    return {std::max(Input::ScreenWidth(), 1), std::max(Input::ScreenHeight(), 1)};
+}
 
 float Camera::Aspect() const {
     glm::ivec2 s = ScreenSize();
@@ -103,35 +108,59 @@ Render::Camera Camera::ToRenderCamera(glm::ivec2 size) const {
     c.NearClip = nearClip;
     c.FarClip = farClip;
     c.Viewport = {0, 0, std::max(size.x, 1), std::max(size.y, 1)};
-    if (projectionHook) c.SetCustomProjection(projectionHook(*this, c.DefaultProjectionMatrix()));
-    else if (hasCustomProjection) c.SetCustomProjection(customProjection);
+    if (projectionHook)
+        c.SetCustomProjection(projectionHook(*this, c.DefaultProjectionMatrix()));
+    else if (hasCustomProjection)
+        c.SetCustomProjection(customProjection);
     return c;
 }
 
-glm::mat4 Camera::DefaultProjectionMatrix() const { return ToRenderCamera().DefaultProjectionMatrix(); }
-glm::mat4 Camera::ProjectionMatrix() const { return ToRenderCamera().ProjectionMatrix(); }
+glm::mat4 Camera::DefaultProjectionMatrix() const {
+    return ToRenderCamera().DefaultProjectionMatrix();
+}
+glm::mat4 Camera::ProjectionMatrix() const {
+    return ToRenderCamera().ProjectionMatrix();
+}
 
 void Camera::SetProjectionMatrix(const glm::mat4& projection) {
     customProjection = projection;
     hasCustomProjection = true;
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& p) const { return ToRenderCamera().WorldToScreenPoint(p); }
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& p) const { return ToRenderCamera().WorldToViewportPoint(p); }
-glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& p) const { return ToRenderCamera().ScreenToWorldPoint(p); }
-glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& p) const { return ToRenderCamera().ViewportToWorldPoint(p); }
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& p) const {
+    return ToRenderCamera().WorldToScreenPoint(p);
+}
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& p) const {
+    return ToRenderCamera().WorldToViewportPoint(p);
+}
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& p) const {
+    return ToRenderCamera().ScreenToWorldPoint(p);
+}
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& p) const {
+    return ToRenderCamera().ViewportToWorldPoint(p);
+}
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& p) const {
     return ToRenderCamera().ScreenToViewportPoint(p);
 }
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& p) const {
     return ToRenderCamera().ViewportToScreenPoint(p);
 }
-Render::Ray Camera::ScreenPointToRay(const glm::vec3& p) const { return ToRenderCamera().ScreenPointToRay(p); }
-Render::Ray Camera::ViewportPointToRay(const glm::vec3& p) const { return ToRenderCamera().ViewportPointToRay(p); }
+Render::Ray Camera::ScreenPointToRay(const glm::vec3& p) const {
+    return ToRenderCamera().ScreenPointToRay(p);
+}
+Render::Ray Camera::ViewportPointToRay(const glm::vec3& p) const {
+    return ToRenderCamera().ViewportPointToRay(p);
+}
 
-void Camera::OnEnable() { Detail::Cameras().Add(this, slot); }
-void Camera::OnDisable() { Detail::Cameras().Remove(slot); }
-Camera::~Camera() { Detail::Cameras().Remove(slot); }
+void Camera::OnEnable() {
+    Detail::Cameras().Add(this, slot);
+}
+void Camera::OnDisable() {
+    Detail::Cameras().Remove(slot);
+}
+Camera::~Camera() {
+    Detail::Cameras().Remove(slot);
+}
 
 // -------------------------------------------------------------------------------------------------
 // Renderer
@@ -146,7 +175,9 @@ void Renderer::ApplyDesignerOverrides() const {
         if (!overrides.GetFloat(name)) overrides.SetFloat(name, value);
 }
 
-void Renderer::Awake() { ApplyDesignerOverrides(); }
+void Renderer::Awake() {
+    ApplyDesignerOverrides();
+}
 
 void Renderer::SetColor(std::string_view name, const glm::vec4& value) {
     ApplyDesignerOverrides();
@@ -265,7 +296,8 @@ void MeshRenderer::Awake() {
         // Logged once per name; the renderer draws a box so the object is still seen.
         static std::unordered_set<std::string> reported;
         if (reported.size() < 256 && reported.insert(mesh).second)
-            Log::Error("MeshRenderer on '{}': unknown mesh \"{}\"; drawing a box", GetGameObject().Name(), mesh);
+            Log::Error("MeshRenderer on '{}': unknown mesh \"{}\"; drawing a box", GetGameObject().Name(),
+                       mesh);
     }
 }
 
@@ -274,8 +306,12 @@ void MeshRenderer::OnEnable() {
     Detail::MeshRenderers().Add(this, slot);
 }
 
-void MeshRenderer::OnDisable() { Detail::MeshRenderers().Remove(slot); }
-MeshRenderer::~MeshRenderer() { Detail::MeshRenderers().Remove(slot); }
+void MeshRenderer::OnDisable() {
+    Detail::MeshRenderers().Remove(slot);
+}
+MeshRenderer::~MeshRenderer() {
+    Detail::MeshRenderers().Remove(slot);
+}
 
 Outline* MeshRenderer::GetOutline() const {
     Outline* o = outline.Get();
@@ -291,7 +327,8 @@ void MeshRenderer::LocalBounds(glm::vec3& min, glm::vec3& max) const {
 void Outline::OnEnable() {
     std::vector<MeshRenderer*> renderers;
     GetGameObject().GetComponents(renderers);
-    for (MeshRenderer* r : renderers) r->outline = this;
+    for (MeshRenderer* r : renderers)
+        r->outline = this;
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -320,11 +357,13 @@ glm::vec3 LineRenderer::WorldPosition(int index) const {
 
 Render::LineItem LineRenderer::BuildItem(std::vector<glm::vec3>& scratch) const {
     scratch.clear();
-    if (useWorldSpace) scratch = points;
+    if (useWorldSpace)
+        scratch = points;
     else {
         const glm::mat4& m = GetTransform().LocalToWorldMatrix();
         scratch.reserve(points.size());
-        for (const glm::vec3& p : points) scratch.push_back(glm::vec3(m * glm::vec4(p, 1.0f)));
+        for (const glm::vec3& p : points)
+            scratch.push_back(glm::vec3(m * glm::vec4(p, 1.0f)));
     }
     Render::LineItem item;
     item.Points = scratch;
@@ -343,7 +382,8 @@ Render::LineItem LineRenderer::BuildItem(std::vector<glm::vec3>& scratch) const 
     // shifts the pattern back along the line).
     // The crawl is taken modulo one dash period, so it stays exact however long the game runs.
     const double period = static_cast<double>(dashLength) + std::max(static_cast<double>(gapLength), 0.0);
-    const double crawl = period > 0.0 ? std::fmod(static_cast<double>(dashSpeed) * Time::TimeSinceStart(), period) : 0.0;
+    const double crawl =
+        period > 0.0 ? std::fmod(static_cast<double>(dashSpeed) * Time::TimeSinceStart(), period) : 0.0;
     item.DashOffset = dashOffset - static_cast<float>(crawl);
     item.Loop = loop;
     item.RoundCaps = roundCaps;
@@ -352,9 +392,15 @@ Render::LineItem LineRenderer::BuildItem(std::vector<glm::vec3>& scratch) const 
     return item;
 }
 
-void LineRenderer::OnEnable() { Detail::LineRenderers().Add(this, slot); }
-void LineRenderer::OnDisable() { Detail::LineRenderers().Remove(slot); }
-LineRenderer::~LineRenderer() { Detail::LineRenderers().Remove(slot); }
+void LineRenderer::OnEnable() {
+    Detail::LineRenderers().Add(this, slot);
+}
+void LineRenderer::OnDisable() {
+    Detail::LineRenderers().Remove(slot);
+}
+LineRenderer::~LineRenderer() {
+    Detail::LineRenderers().Remove(slot);
+}
 
 // -------------------------------------------------------------------------------------------------
 // TextLabel3D
@@ -375,13 +421,14 @@ Text::TextStyle TextLabel3D::Style() const {
 void TextLabel3D::Rebuild() {
     Text::TextSystem& system = Text::Shared();
     const Text::TextStyle style = Style();
-    std::string shown = bold && richText ? "<b>" + text + "</b>" : text;
     const float worldSize = std::isfinite(size) ? std::max(size, 0.0f) : 0.0f;
     const uint64_t generation = system.Atlas().Generation();
-    if (shown == builtText && style == builtStyle && worldSize == builtSize && maxWidth == builtMaxWidth &&
-        outlineWidth == builtOutline && outlineColor == builtOutlineColor && color == builtColor &&
-        alignment == builtAlign && verticalAlignment == builtVAlign && generation == builtGeneration)
+    if (text == builtText && bold == builtBold && style == builtStyle && worldSize == builtSize &&
+        maxWidth == builtMaxWidth && outlineWidth == builtOutline && outlineColor == builtOutlineColor &&
+        color == builtColor && alignment == builtAlign && verticalAlignment == builtVAlign &&
+        generation == builtGeneration)
         return;
+    const std::string shown = bold && richText ? "<b>" + text + "</b>" : text;
 
     pages.clear();
     extent = glm::vec2(0.0f);
@@ -392,7 +439,8 @@ void TextLabel3D::Rebuild() {
         glm::vec2 rect(maxWidth > 0.0f ? maxWidth / k : inf, inf);
         layout = system.Layout(shown, style, rect);
     }
-    builtText = std::move(shown);
+    builtText = text;
+    builtBold = bold;
     builtStyle = style;
     builtSize = worldSize;
     builtMaxWidth = maxWidth;
@@ -407,7 +455,8 @@ void TextLabel3D::Rebuild() {
     extent = layout->Size * k;
     // Vertical placement, in layout pixels (y down): the line where y = 0 of the label falls.
     float originY = 0.0f;
-    if (verticalAlignment == LabelVerticalAlignment::Bottom) originY = layout->Size.y;
+    if (verticalAlignment == LabelVerticalAlignment::Bottom)
+        originY = layout->Size.y;
     else if (verticalAlignment == LabelVerticalAlignment::Middle) {
         float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
         for (const Text::GlyphQuad& q : layout->Quads) {
@@ -421,8 +470,8 @@ void TextLabel3D::Rebuild() {
     const bool rim = outlineWidth > 0.0f && outlineColor.a > 0.0f;
     const float rimRadius = outlineWidth * worldSize;
     const glm::vec4 rimColor = outlineColor.ToVec4();
-    static const glm::vec2 rimDirections[8] = {{1, 0},          {0.7071f, 0.7071f},  {0, 1},  {-0.7071f, 0.7071f},
-                                               {-1, 0},         {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+    static const glm::vec2 rimDirections[8] = {{1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
+                                               {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
     auto pageOf = [&](int page) -> PageQuads& {
         for (PageQuads& p : pages)
             if (p.Page == page) return p;
@@ -432,8 +481,10 @@ void TextLabel3D::Rebuild() {
     std::vector<std::vector<Render::GlyphQuad>> fills;
     for (const Text::TextLine& line : layout->Lines) {
         float dx = -line.X;
-        if (alignment == LabelAlignment::Center) dx -= line.Width * 0.5f;
-        else if (alignment == LabelAlignment::Right) dx -= line.Width;
+        if (alignment == LabelAlignment::Center)
+            dx -= line.Width * 0.5f;
+        else if (alignment == LabelAlignment::Right)
+            dx -= line.Width;
         for (int i = line.FirstQuad; i < line.FirstQuad + line.QuadCount; ++i) {
             if (i < 0 || i >= static_cast<int>(layout->Quads.size())) break;
             const Text::GlyphQuad& q = layout->Quads[static_cast<size_t>(i)];
@@ -481,18 +532,34 @@ glm::mat4 TextLabel3D::PlacementMatrix() const {
     return glm::scale(glm::translate(glm::mat4(1.0f), t.Position()), glm::vec3(s));
 }
 
-void TextLabel3D::OnEnable() { Detail::TextLabels().Add(this, slot); }
-void TextLabel3D::OnDisable() { Detail::TextLabels().Remove(slot); }
-TextLabel3D::~TextLabel3D() { Detail::TextLabels().Remove(slot); }
+void TextLabel3D::OnEnable() {
+    Detail::TextLabels().Add(this, slot);
+}
+void TextLabel3D::OnDisable() {
+    Detail::TextLabels().Remove(slot);
+}
+TextLabel3D::~TextLabel3D() {
+    Detail::TextLabels().Remove(slot);
+}
 
 // -------------------------------------------------------------------------------------------------
 // Light and environment
 
-Light* Light::Current() { return Detail::Lights().Newest(); }
-glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
-void Light::OnEnable() { Detail::Lights().Add(this, slot); }
-void Light::OnDisable() { Detail::Lights().Remove(slot); }
-Light::~Light() { Detail::Lights().Remove(slot); }
+Light* Light::Current() {
+    return Detail::Lights().Newest();
+}
+glm::vec3 Light::Direction() const {
+    return GetTransform().Forward();
+}
+void Light::OnEnable() {
+    Detail::Lights().Add(this, slot);
+}
+void Light::OnDisable() {
+    Detail::Lights().Remove(slot);
+}
+Light::~Light() {
+    Detail::Lights().Remove(slot);
+}
 
 Render::BloomSettings BloomFields::ToSettings() const {
     Render::BloomSettings b;
@@ -506,7 +573,9 @@ Render::BloomSettings BloomFields::ToSettings() const {
     return b;
 }
 
-RenderEnvironment* RenderEnvironment::Current() { return Detail::Environments().Newest(); }
+RenderEnvironment* RenderEnvironment::Current() {
+    return Detail::Environments().Newest();
+}
 
 void RenderEnvironment::ApplyTo(Render::Environment& env, Render::BloomSettings& bloomOut) const {
     env.BackgroundTop = Rgb(backgroundTop);
@@ -521,9 +590,15 @@ void RenderEnvironment::ApplyTo(Render::Environment& env, Render::BloomSettings&
     bloomOut = bloom.ToSettings();
 }
 
-void RenderEnvironment::OnEnable() { Detail::Environments().Add(this, slot); }
-void RenderEnvironment::OnDisable() { Detail::Environments().Remove(slot); }
-RenderEnvironment::~RenderEnvironment() { Detail::Environments().Remove(slot); }
+void RenderEnvironment::OnEnable() {
+    Detail::Environments().Add(this, slot);
+}
+void RenderEnvironment::OnDisable() {
+    Detail::Environments().Remove(slot);
+}
+RenderEnvironment::~RenderEnvironment() {
+    Detail::Environments().Remove(slot);
+}
 
 // -------------------------------------------------------------------------------------------------
 // ParticleEffect
@@ -536,8 +611,12 @@ void ParticleEffect::Play() {
     id = RenderSystem::SpawnEffect(effect, t.Position(), t.Rotation(), scale, tint.ToVec4());
 }
 
-void ParticleEffect::Stop() { RenderSystem::StopEffect(id); }
-bool ParticleEffect::IsPlaying() const { return RenderSystem::IsEffectAlive(id); }
+void ParticleEffect::Stop() {
+    RenderSystem::StopEffect(id);
+}
+bool ParticleEffect::IsPlaying() const {
+    return RenderSystem::IsEffectAlive(id);
+}
 
 void ParticleEffect::OnEnable() {
     Detail::ParticleEffects().Add(this, slot);
@@ -546,10 +625,14 @@ void ParticleEffect::OnEnable() {
 
 void ParticleEffect::OnDisable() {
     Detail::ParticleEffects().Remove(slot);
-    if (finishOnDisable) RenderSystem::StopEffect(id);
-    else RenderSystem::KillEffect(id);
+    if (finishOnDisable)
+        RenderSystem::StopEffect(id);
+    else
+        RenderSystem::KillEffect(id);
 }
 
-ParticleEffect::~ParticleEffect() { Detail::ParticleEffects().Remove(slot); }
+ParticleEffect::~ParticleEffect() {
+    Detail::ParticleEffects().Remove(slot);
+}
 
 } // namespace Engine

@@ -270,7 +270,9 @@ public:
     /// Width in pixels of the 1920-pixel-tall reference screen; 0 draws nothing.
     float width = 5.0f;
 
-    static void Describe(Fields<Outline>& f) { f.Field("color", &Outline::color).Field("width", &Outline::width); }
+    static void Describe(Fields<Outline>& f) {
+        f.Field("color", &Outline::color).Field("width", &Outline::width);
+    }
 
     void OnEnable() override;
 };
@@ -430,6 +432,7 @@ private:
     Detail::RegistrySlot slot;
     // What the cached quads were built from.
     std::string builtText;
+    bool builtBold = false;
     Text::TextStyle builtStyle;
     float builtSize = -1.0f, builtMaxWidth = -1.0f, builtOutline = -1.0f;
     Color builtOutlineColor, builtColor;

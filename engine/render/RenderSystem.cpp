@@ -24,10 +24,14 @@ const bool kRegistered = AppSystems::Register([] { return std::make_unique<Rende
 enum class Shape { None, Box, BeveledBox, Sphere, Cylinder, Plane, Quad, CannonBase, CannonBarrel };
 
 Shape ShapeOf(std::string_view name) {
-    static const std::pair<std::string_view, Shape> shapes[] = {
-        {"Box", Shape::Box},           {"BeveledBox", Shape::BeveledBox},     {"Sphere", Shape::Sphere},
-        {"Cylinder", Shape::Cylinder}, {"Plane", Shape::Plane},               {"Quad", Shape::Quad},
-        {"CannonBase", Shape::CannonBase}, {"CannonBarrel", Shape::CannonBarrel}};
+    static const std::pair<std::string_view, Shape> shapes[] = {{"Box", Shape::Box},
+                                                                {"BeveledBox", Shape::BeveledBox},
+                                                                {"Sphere", Shape::Sphere},
+                                                                {"Cylinder", Shape::Cylinder},
+                                                                {"Plane", Shape::Plane},
+                                                                {"Quad", Shape::Quad},
+                                                                {"CannonBase", Shape::CannonBase},
+                                                                {"CannonBarrel", Shape::CannonBarrel}};
     for (auto& [n, s] : shapes)
         if (n == name) return s;
     return Shape::None;
@@ -44,11 +48,13 @@ MeshStore& Meshes() {
     return store;
 }
 
-float Positive(float v) { return std::isfinite(v) ? std::max(std::abs(v), 1e-3f) : 1.0f; }
+float Positive(float v) {
+    return std::isfinite(v) ? std::max(std::abs(v), 1e-3f) : 1.0f;
+}
 
 /// The cache key and the CPU data of a named mesh at a size; no data for an unknown name.
-std::pair<std::string, std::shared_ptr<const Render::MeshData>> ResolveMesh(std::string_view name, glm::vec3 size,
-                                                                              float bevel) {
+std::pair<std::string, std::shared_ptr<const Render::MeshData>> ResolveMesh(std::string_view name,
+                                                                            glm::vec3 size, float bevel) {
     MeshStore& store = Meshes();
     if (auto it = store.registered.find(std::string(name)); it != store.registered.end())
         return {it->first, it->second};
@@ -57,34 +63,61 @@ std::pair<std::string, std::shared_ptr<const Render::MeshData>> ResolveMesh(std:
     size = glm::vec3(Positive(size.x), Positive(size.y), Positive(size.z));
     std::string key;
     switch (shape) {
-    case Shape::Box: key = fmt::format("Box|{}|{}|{}", size.x, size.y, size.z); break;
+    case Shape::Box:
+        key = fmt::format("Box|{}|{}|{}", size.x, size.y, size.z);
+        break;
     case Shape::BeveledBox: {
         float limit = std::min({size.x, size.y, size.z}) * 0.45f;
         bevel = std::isfinite(bevel) ? std::clamp(bevel, 0.0f, limit) : 0.0f;
         key = fmt::format("BeveledBox|{}|{}|{}|{}", size.x, size.y, size.z, bevel);
         break;
     }
-    case Shape::Sphere: key = fmt::format("Sphere|{}", size.x); break;
-    case Shape::Cylinder: key = fmt::format("Cylinder|{}|{}", size.x, size.y); break;
-    case Shape::Plane: key = fmt::format("Plane|{}|{}", size.x, size.z); break;
-    case Shape::Quad: key = fmt::format("Quad|{}|{}", size.x, size.y); break;
-    default: key = std::string(name); break;
+    case Shape::Sphere:
+        key = fmt::format("Sphere|{}", size.x);
+        break;
+    case Shape::Cylinder:
+        key = fmt::format("Cylinder|{}|{}", size.x, size.y);
+        break;
+    case Shape::Plane:
+        key = fmt::format("Plane|{}|{}", size.x, size.z);
+        break;
+    case Shape::Quad:
+        key = fmt::format("Quad|{}|{}", size.x, size.y);
+        break;
+    default:
+        key = std::string(name);
+        break;
     }
     auto& slot = store.shapes[key];
     if (!slot) {
         Render::MeshData data;
         switch (shape) {
-        case Shape::Box: data = Render::Shapes::Box(size); break;
+        case Shape::Box:
+            data = Render::Shapes::Box(size);
+            break;
         case Shape::BeveledBox:
             data = bevel > 0.0f ? Render::Shapes::BeveledBox(size, bevel) : Render::Shapes::Box(size);
             break;
-        case Shape::Sphere: data = Render::Shapes::Sphere(size.x * 0.5f, 32, 16); break;
-        case Shape::Cylinder: data = Render::Shapes::Cylinder(size.x * 0.5f, size.y, 32); break;
-        case Shape::Plane: data = Render::Shapes::Plane({size.x, size.z}); break;
-        case Shape::Quad: data = Render::Shapes::Quad({size.x, size.y}); break;
-        case Shape::CannonBase: data = Render::Shapes::Cannon().Base; break;
-        case Shape::CannonBarrel: data = Render::Shapes::Cannon().Barrel; break;
-        case Shape::None: break;
+        case Shape::Sphere:
+            data = Render::Shapes::Sphere(size.x * 0.5f, 32, 16);
+            break;
+        case Shape::Cylinder:
+            data = Render::Shapes::Cylinder(size.x * 0.5f, size.y, 32);
+            break;
+        case Shape::Plane:
+            data = Render::Shapes::Plane({size.x, size.z});
+            break;
+        case Shape::Quad:
+            data = Render::Shapes::Quad({size.x, size.y});
+            break;
+        case Shape::CannonBase:
+            data = Render::Shapes::Cannon().Base;
+            break;
+        case Shape::CannonBarrel:
+            data = Render::Shapes::Cannon().Barrel;
+            break;
+        case Shape::None:
+            break;
         }
         slot = std::make_shared<const Render::MeshData>(std::move(data));
     }
@@ -120,7 +153,9 @@ double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
-glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 } // namespace
 
@@ -133,7 +168,9 @@ RenderSystem::~RenderSystem() {
     if (gSystem == this) gSystem = nullptr;
 }
 
-RenderSystem* RenderSystem::Current() { return gSystem; }
+RenderSystem* RenderSystem::Current() {
+    return gSystem;
+}
 
 bool RenderSystem::Start(App& a) {
     app = &a;
@@ -142,8 +179,10 @@ bool RenderSystem::Start(App& a) {
         Render::RendererSettings settings;
         settings.AssetsRoot = Resources::Root();
         renderer = Render::Renderer::Create(*device, settings);
-        if (!renderer) Log::Error("render: the renderer could not be made; nothing will be drawn");
-        else environment = renderer->Env(), bloom = renderer->Bloom();
+        if (!renderer)
+            Log::Error("render: the renderer could not be made; nothing will be drawn");
+        else
+            environment = renderer->Env(), bloom = renderer->Bloom();
     }
     return true;
 }
@@ -194,7 +233,9 @@ void RenderSystem::KillEffect(Render::EffectId id) {
     if (gSystem) gSystem->particles->Kill(id);
 }
 
-bool RenderSystem::IsEffectAlive(Render::EffectId id) { return gSystem && gSystem->particles->IsAlive(id); }
+bool RenderSystem::IsEffectAlive(Render::EffectId id) {
+    return gSystem && gSystem->particles->IsAlive(id);
+}
 
 void RenderSystem::MoveEffect(Render::EffectId id, const glm::vec3& position, const glm::quat& rotation) {
     if (gSystem) gSystem->particles->SetTransform(id, position, rotation);
@@ -209,7 +250,8 @@ bool RenderSystem::RegisterMesh(const std::string& name, const Render::MeshData&
         return false;
     }
     if (!data.IsValid(&why) || data.Indices.empty()) {
-        Log::Error("render: mesh \"{}\" is not usable ({}); not registered", name, why.empty() ? "no triangles" : why);
+        Log::Error("render: mesh \"{}\" is not usable ({}); not registered", name,
+                   why.empty() ? "no triangles" : why);
         return false;
     }
     MeshStore& store = Meshes();
@@ -222,13 +264,17 @@ bool RenderSystem::IsKnownMesh(std::string_view name) {
     return ShapeOf(name) != Shape::None || Meshes().registered.contains(std::string(name));
 }
 
-std::shared_ptr<const Render::MeshData> RenderSystem::MeshDataFor(std::string_view name, const glm::vec3& size,
-                                                                  float bevel) {
+std::shared_ptr<const Render::MeshData> RenderSystem::MeshDataFor(std::string_view name,
+                                                                  const glm::vec3& size, float bevel) {
     return ResolveMesh(name, size, bevel).second;
 }
 
-Render::MaterialLibrary& RenderSystem::Materials() { return *RefreshMaterials().library; }
-uint64_t RenderSystem::MaterialGeneration() { return MaterialState().generation; }
+Render::MaterialLibrary& RenderSystem::Materials() {
+    return *RefreshMaterials().library;
+}
+uint64_t RenderSystem::MaterialGeneration() {
+    return MaterialState().generation;
+}
 
 const Render::Mesh* RenderSystem::GpuMesh(MeshRenderer& r) {
     if (r.resolvedGeneration == generation && r.resolvedMesh == r.mesh && r.resolvedSize == r.size &&
@@ -281,7 +327,8 @@ void RenderSystem::SubmitLabels() {
     // out before that hold stale UVs, so go once more.
     for (int pass = 0; pass < 2; ++pass) {
         uint64_t before = atlas.Generation();
-        for (TextLabel3D* l : labels) l->Quads();
+        for (TextLabel3D* l : labels)
+            l->Quads();
         if (atlas.Generation() == before) break;
     }
     Render::TextAtlasTextures& pages = TextAtlas();
@@ -317,8 +364,10 @@ void RenderSystem::Render() {
 
     const glm::ivec2 size = app->Device()->DrawableSize();
     Render::Camera view;
-    if (const Camera* cam = Camera::Main()) view = cam->ToRenderCamera(size);
-    else view.Viewport = {0, 0, std::max(size.x, 1), std::max(size.y, 1)};
+    if (const Camera* cam = Camera::Main())
+        view = cam->ToRenderCamera(size);
+    else
+        view.Viewport = {0, 0, std::max(size.x, 1), std::max(size.y, 1)};
     renderer->BeginFrame(view, size);
 
     RenderFrameInfo info;

@@ -19,7 +19,9 @@ namespace Orvane::Sandbox {
 
 // ---- ConstantSpeedBall ------------------------------------------------------------------------------
 
-void ConstantSpeedBall::Awake() { body = GetGameObject().GetComponent<Engine::Rigidbody>(); }
+void ConstantSpeedBall::Awake() {
+    body = GetGameObject().GetComponent<Engine::Rigidbody>();
+}
 
 glm::vec3 ConstantSpeedBall::Corrected(glm::vec3 v) const {
     v.y = 0.0f;
@@ -43,7 +45,9 @@ void ConstantSpeedBall::FixedUpdate() {
 
 // ---- SandboxCube ------------------------------------------------------------------------------------
 
-void SandboxCube::Start() { ShowHealth(); }
+void SandboxCube::Start() {
+    ShowHealth();
+}
 
 void SandboxCube::ShowHealth() {
     if (Engine::TextLabel3D* l = label.Get()) l->SetText(std::to_string(std::max(health, 0)));
@@ -59,7 +63,8 @@ void SandboxCube::OnCollisionEnter(const Engine::Collision& collision) {
     if (health > 0) return;
     glm::vec4 tint(1.0f);
     if (auto* r = GetGameObject().GetComponent<Engine::MeshRenderer>()) tint = r->GetColor("_Color");
-    Engine::RenderSystem::SpawnEffect(destroyEffect, GetTransform().Position(), glm::quat(1, 0, 0, 0), 1.0f, tint);
+    Engine::RenderSystem::SpawnEffect(destroyEffect, GetTransform().Position(), glm::quat(1, 0, 0, 0), 1.0f,
+                                      tint);
     Engine::Destroy(&GetGameObject());
 }
 
@@ -88,9 +93,13 @@ namespace {
 Engine::Ref<SandboxGlow> gGlow;
 }
 
-SandboxGlow* SandboxGlow::Current() { return gGlow.Get(); }
+SandboxGlow* SandboxGlow::Current() {
+    return gGlow.Get();
+}
 
-void SandboxGlow::OnEnable() { gGlow = this; }
+void SandboxGlow::OnEnable() {
+    gGlow = this;
+}
 
 void SandboxGlow::OnDisable() {
     if (gGlow.Get() == this) gGlow.Reset();

@@ -77,7 +77,8 @@ TEST_F(RenderComponentsGL, TemplateWithEveryKindOfRendererShowsEachPart) {
     auto t = Template::FromJson(Json::parse(kTemplate), "showcase");
     ASSERT_EQ(t->ErrorCount(), 0);
     ASSERT_NE(Instantiate(Asset<Template>(t)), nullptr);
-    for (int i = 0; i < 3; ++i) app->Frame();
+    for (int i = 0; i < 3; ++i)
+        app->Frame();
     const std::filesystem::path file = std::filesystem::current_path() / "render_components.png";
     ASSERT_TRUE(app->WriteScreenshot(file));
     auto img = Render::Image::Load(file);
@@ -161,8 +162,10 @@ TEST_F(RenderComponentsGL, AThousandCubesWithLabelsAreAHandfulOfDrawCalls) {
     EXPECT_LE(info.Stats.DrawCalls, 12);
 
     // Hidden and destroyed cubes leave the frame.
-    for (int i = 0; i < 100; ++i) cubes[static_cast<size_t>(i)]->SetActive(false);
-    for (int i = 100; i < 150; ++i) Destroy(cubes[static_cast<size_t>(i)]);
+    for (int i = 0; i < 100; ++i)
+        cubes[static_cast<size_t>(i)]->SetActive(false);
+    for (int i = 100; i < 150; ++i)
+        Destroy(cubes[static_cast<size_t>(i)]);
     app->Frame();
     app->Frame();
     EXPECT_EQ(RenderSystem::Current()->LastFrame().MeshRenderers, 850);

@@ -318,9 +318,10 @@ TEST_F(RenderComponents, ParticleEffectComponentPlaysFollowsAndStops) {
     EXPECT_FALSE(quiet->IsPlaying());
     quiet->Play();
     EXPECT_TRUE(quiet->IsPlaying());
+    const Render::EffectId quietId = quiet->Id();
     Destroy(p);
     Step(1);
-    EXPECT_FALSE(RenderSystem::IsEffectAlive(quiet->Id()));
+    EXPECT_FALSE(RenderSystem::IsEffectAlive(quietId));
 }
 
 TEST_F(RenderComponents, EnvironmentAndLightAreTheLastEnabled) {

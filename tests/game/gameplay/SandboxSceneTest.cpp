@@ -61,7 +61,8 @@ std::vector<GameObject*> Named(std::string_view prefix) {
                 Transform* t = stack.back();
                 stack.pop_back();
                 if (t->GetGameObject().Name().starts_with(prefix)) out.push_back(&t->GetGameObject());
-                for (Transform* c : t->Children()) stack.push_back(c);
+                for (Transform* c : t->Children())
+                    stack.push_back(c);
             }
         }
     return out;
@@ -69,10 +70,12 @@ std::vector<GameObject*> Named(std::string_view prefix) {
 
 TEST_P(SandboxScene, RendersTheFieldCubesLabelsAndBalls) {
     const Shot shot = GetParam();
-    const std::string name = "sandbox_" + std::to_string(shot.Width) + "x" + std::to_string(shot.Height) + ".png";
+    const std::string name =
+        "sandbox_" + std::to_string(shot.Width) + "x" + std::to_string(shot.Height) + ".png";
     const std::filesystem::path file = std::filesystem::current_path() / name;
     if (!Boot(shot, file)) GTEST_SKIP() << "no GL context here";
-    for (int i = 0; i < 30; ++i) app->Frame();
+    for (int i = 0; i < 30; ++i)
+        app->Frame();
     ASSERT_TRUE(app->WriteScreenshot(file));
     auto img = Render::Image::Load(file);
     ASSERT_TRUE(img);
@@ -91,8 +94,9 @@ TEST_P(SandboxScene, RendersTheFieldCubesLabelsAndBalls) {
         const glm::vec3 c = glm::vec3(r->GetColor("_Color"));
         const glm::vec3 top = cube->GetTransform().Position() + glm::vec3(0.0f, 0.45f, 0.0f);
         const glm::vec3 s = cam->WorldToScreenPoint(top);
-        const float cubePx = glm::distance(glm::vec2(cam->WorldToScreenPoint(top + glm::vec3(0.45f, 0, 0))),
-                                           glm::vec2(s)) * 2.0f;
+        const float cubePx =
+            glm::distance(glm::vec2(cam->WorldToScreenPoint(top + glm::vec3(0.45f, 0, 0))), glm::vec2(s)) *
+            2.0f;
         // The colour shows on the face beside the number: the strongest channel of the design wins.
         const glm::vec3 side = cam->WorldToScreenPoint(top + glm::vec3(-0.36f, 0.0f, -0.3f));
         const glm::vec3 p = glm::vec3(img->AtFloat(int(side.x), int(side.y)));
@@ -131,7 +135,8 @@ TEST_P(SandboxScene, RendersTheFieldCubesLabelsAndBalls) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, SandboxScene, testing::Values(Shot{540, 960}, Shot{1080, 2340}),
                          [](const auto& info) {
-                             return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
+                             return std::to_string(info.param.Width) + "x" +
+                                    std::to_string(info.param.Height);
                          });
 
 class SandboxPlay : public Testing::EngineTest {};
@@ -141,7 +146,8 @@ TEST_F(SandboxPlay, BallsKeepTheirSpeedAndWearTheCubesDown) {
     std::vector<GameObject*> balls = Named("Ball_");
     ASSERT_EQ(balls.size(), 4u);
     int totalBefore = 0;
-    for (GameObject* c : Named("Cube_")) totalBefore += c->GetComponent<Orvane::Sandbox::SandboxCube>()->health;
+    for (GameObject* c : Named("Cube_"))
+        totalBefore += c->GetComponent<Orvane::Sandbox::SandboxCube>()->health;
     for (int second = 0; second < 6; ++second) {
         Step(60);
         for (GameObject* b : balls) {
@@ -157,7 +163,8 @@ TEST_F(SandboxPlay, BallsKeepTheirSpeedAndWearTheCubesDown) {
         }
     }
     int totalAfter = 0;
-    for (GameObject* c : Named("Cube_")) totalAfter += c->GetComponent<Orvane::Sandbox::SandboxCube>()->health;
+    for (GameObject* c : Named("Cube_"))
+        totalAfter += c->GetComponent<Orvane::Sandbox::SandboxCube>()->health;
     EXPECT_LT(totalAfter, totalBefore);
     // Labels follow the hit points.
     for (GameObject* c : Named("Cube_")) {
