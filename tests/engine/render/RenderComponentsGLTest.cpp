@@ -172,4 +172,38 @@ TEST_F(RenderComponentsGL, AThousandCubesWithLabelsAreAHandfulOfDrawCalls) {
     EXPECT_EQ(RenderSystem::Current()->LastFrame().Labels, 850);
 }
 
+TEST_F(RenderComponentsGL, ASecondAppInTheSameProcessStillDrawsItsLabels) {
+    if (!ready) GTEST_SKIP() << "no GL context here";
+    // The shared text atlas outlives the first app, which took its changes; the second app's GPU pages
+    // must still receive the glyphs.
+    auto scene = [] {
+        GameObject* cam = GameObject::Create("Camera");
+        cam->GetTransform().SetPosition({0, 0, -5});
+        cam->AddComponent<Camera>();
+        GameObject* l = GameObject::Create("Label");
+        auto* label = l->AddComponent<TextLabel3D>();
+        label->SetText("77");
+        label->size = 2.0f;
+    };
+    scene();
+    app->Frame();
+    app->Shutdown();
+    AppOptions o = app->Options();
+    app = std::make_unique<App>(o);
+    ASSERT_TRUE(app->Init() && app->Device());
+    scene();
+    app->Frame();
+    const std::filesystem::path file = data->Path() / "second.png";
+    ASSERT_TRUE(app->WriteScreenshot(file));
+    auto img = Render::Image::Load(file);
+    ASSERT_TRUE(img);
+    int white = 0;
+    for (int y = img->Height / 2 - 60; y < img->Height / 2 + 60; ++y)
+        for (int x = img->Width / 2 - 120; x < img->Width / 2 + 120; ++x) {
+            glm::vec4 p = img->AtFloat(x, y);
+            white += p.r > 0.8f && p.g > 0.8f && p.b > 0.8f;
+        }
+    EXPECT_GT(white, 500);
+}
+
 } // namespace
