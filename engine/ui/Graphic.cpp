@@ -49,7 +49,11 @@ void Graphic::OnDisable() {
 // ---------------------------------------------------------------------------
 
 void Image::Describe(Fields<Image>& f) {
-    f.Base<Graphic>()
+    // The style first, so a copy written from a live image reads back with its own values on top.
+    f.Field("style", &Image::style)
+        .Field("color", &Image::color)
+        .Field("colorName", &Image::colorName)
+        .Field("raycastTarget", &Image::raycastTarget)
         .Field("sprite", &Image::sprite)
         .Field("type", &Image::type)
         .Field("fillCenter", &Image::fillCenter)
@@ -67,12 +71,7 @@ void Image::Describe(Fields<Image>& f) {
         .Field("shadowOffset", &Image::shadowOffset)
         .Field("shadowSpread", &Image::shadowSpread)
         .Field("gradient", &Image::gradient)
-        .Field("gradientColor", &Image::gradientColor)
-        .Field("style", &Image::style);
-}
-
-void Image::OnGraphicAwake() {
-    if (!style.empty()) SetStyle(style);
+        .Field("gradientColor", &Image::gradientColor);
 }
 
 void Image::OnGraphicEnable() { GetRectTransform().RegisterLayout(this, nullptr, nullptr, nullptr); }
@@ -82,12 +81,15 @@ void Image::OnGraphicDisable() {
 }
 
 bool Image::SetStyle(const std::string& name) {
+    if (ApplyStyle(name)) return true;
+    Log::Warn("{}: no theme panel or button style \"{}\"", ObjectPath(GetGameObject()), name);
+    return false;
+}
+
+bool Image::ApplyStyle(const std::string& name) {
+    style.name = name;
     const PanelStyle* p = Theme::Current().FindPanel(name);
-    style = name;
-    if (!p) {
-        Log::Warn("{}: no theme panel or button style \"{}\"", ObjectPath(GetGameObject()), name);
-        return false;
-    }
+    if (!p) return false;
     color = p->color;
     gradient = p->gradient;
     gradientColor = p->gradientColor;

@@ -10,13 +10,15 @@
 // or procedural rounded rectangle with an optional border, top-to-bottom
 // gradient and soft drop shadow; preserveAspect fits the sprite inside the
 // rectangle about the pivot. A theme panel or button style (Theme.h) named in
-// `style` sets the colours, radius, border and shadow when the image wakes.
+// `style` sets the colours, radius, border and shadow where it is read (fields
+// written after it in a template override it).
 // Grayscale desaturates the graphic on its object (and, if asked, every
 // graphic below it) while it is enabled: the grey-out of disabled controls.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Theme.h"
 
 namespace Engine::UI {
 
@@ -103,9 +105,12 @@ public:
         gradient = on;
         gradientColor = top;
     }
-    const std::string& Style() const { return style; }
+    const std::string& Style() const { return style.name; }
     /// Applies a theme panel or button style by name; false (and a log line) when the theme has none.
     bool SetStyle(const std::string& name);
+    /// Applies a style without logging (template reading reports through its own context).
+    bool ApplyStyle(const std::string& name);
+    static constexpr const char* kStyleKind = "panel or button style";
     /// Sizes the rectangle to the sprite's native size.
     void SetNativeSize();
 
@@ -117,7 +122,6 @@ public:
     float PreferredHeight() const override;
 
 protected:
-    void OnGraphicAwake() override;
     void OnGraphicEnable() override;
     void OnGraphicDisable() override;
 
@@ -142,7 +146,7 @@ private:
     float shadowSpread = 0;
     bool gradient = false;
     Color gradientColor = Color::White();
-    std::string style;
+    StyleRef<Image> style{{}, this};
 };
 
 /// Greys out the graphic on its object (and below it when includeChildren) while enabled.

@@ -20,10 +20,13 @@ Text::TextSystem& TextService::Get() {
 uint64_t TextService::AtlasGeneration() { return Get().Atlas().Generation(); }
 
 void Label::Describe(Fields<Label>& f) {
-    f.Base<Graphic>()
+    // The style first, so a copy written from a live label reads back with its own values on top.
+    f.Field("style", &Label::style)
+        .Field("color", &Label::color)
+        .Field("colorName", &Label::colorName)
+        .Field("raycastTarget", &Label::raycastTarget)
         .Field("text", &Label::text)
         .Field("localizationKey", &Label::localizationKey)
-        .Field("style", &Label::style)
         .Field("font", &Label::font)
         .Field("fontSize", &Label::fontSize)
         .Field("bold", &Label::bold)
@@ -49,12 +52,15 @@ void Label::SetLocalizationKey(std::string key) {
 }
 
 bool Label::SetStyle(const std::string& name) {
-    style = name;
+    if (ApplyStyle(name)) return true;
+    Log::Warn("{}: no theme text style \"{}\"", ObjectPath(GetGameObject()), name);
+    return false;
+}
+
+bool Label::ApplyStyle(const std::string& name) {
+    style.name = name;
     const TextStyleDef* t = Theme::Current().FindText(name);
-    if (!t) {
-        Log::Warn("{}: no theme text style \"{}\"", ObjectPath(GetGameObject()), name);
-        return false;
-    }
+    if (!t) return false;
     font = t->font;
     bold = t->bold;
     fontSize = t->size;
@@ -64,15 +70,6 @@ bool Label::SetStyle(const std::string& name) {
     shadowColor = t->shadowColor;
     shadowOffset = t->shadowOffset;
     return true;
-}
-
-void Label::OnGraphicAwake() {
-    if (!style.empty()) {
-        // The palette colour, when one is named, wins over the style's colour.
-        Color keep = color;
-        SetStyle(style);
-        if (!colorName.empty()) color = keep;
-    }
 }
 
 void Label::OnGraphicEnable() {

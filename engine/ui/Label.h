@@ -9,7 +9,7 @@
 // the canvas's pixel size so it stays crisp at any window size. As a layout
 // element it offers its unwrapped width and its wrapped height at the current
 // width. A theme text style named in `style` sets font, size, colour, outline
-// and shadow when the label wakes; `localizationKey`, when set, replaces the
+// and shadow where it is read (fields written after it override it); `localizationKey`, when set, replaces the
 // text with the localized text when the label is enabled. Labels are no
 // raycast target unless asked.
 //
@@ -65,9 +65,12 @@ public:
         shadowColor = c;
         shadowOffset = offset;
     }
-    const std::string& Style() const { return style; }
+    const std::string& Style() const { return style.name; }
     /// Applies a theme text style by name; false (and a log line) when the theme has none.
     bool SetStyle(const std::string& name);
+    /// Applies a style without logging (template reading reports through its own context).
+    bool ApplyStyle(const std::string& name);
+    static constexpr const char* kStyleKind = "text style";
     const std::string& LocalizationKey() const { return localizationKey; }
     void SetLocalizationKey(std::string key);
 
@@ -96,7 +99,6 @@ public:
     Label() { raycastTarget = false; }
 
 protected:
-    void OnGraphicAwake() override;
     void OnGraphicEnable() override;
     void OnGraphicDisable() override;
 
@@ -105,7 +107,7 @@ private:
 
     std::string text;
     std::string localizationKey;
-    std::string style;
+    StyleRef<Label> style{{}, this};
     std::string font = "DejaVu Sans";
     float fontSize = 40;
     bool bold = false;

@@ -46,6 +46,11 @@ void ScrollRect::Describe(Fields<ScrollRect>& f) {
         .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
+void ScrollRect::Validate(ValidationReport& r) const {
+    if (!content) r.Problem("content", "not set: there is nothing to scroll");
+    if (!horizontal && !vertical) r.Problem("vertical", "neither axis scrolls");
+}
+
 RectTransform& ScrollRect::ViewRect() const {
     if (RectTransform* v = viewport.Get()) return *v;
     return RectTransform::Of(GetGameObject());

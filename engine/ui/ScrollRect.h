@@ -12,10 +12,12 @@
 // scrollSensitivity UI units per notch. normalizedPosition is 0..1 per axis:
 // x 0 = left edge shown, y 0 = bottom edge shown (1 = top). Clipping is the
 // viewport's RectMask (templates add one). A disabled ScrollRect ignores the
-// pointer and stops moving. onValueChanged reports normalizedPosition after a
-// frame in which the content or the view moved.
+// pointer and stops moving. onValueChanged reports normalizedPosition in the
+// LateUpdate after the content or the view moved (pointer events run after
+// LateUpdate, so a drag's move is reported in the next frame).
 #include "engine/ui/Events.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Validation.h"
 
 namespace Engine::UI {
 
@@ -24,7 +26,8 @@ class ScrollRect final : public Component,
                          public IBeginDragHandler,
                          public IDragHandler,
                          public IEndDragHandler,
-                         public IScrollHandler {
+                         public IScrollHandler,
+                         public IValidatable {
     ENGINE_COMPONENT(ScrollRect)
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
@@ -72,6 +75,7 @@ public:
     void OnScroll(PointerEventData& e) override;
     void LateUpdate() override;
     void OnDisable() override;
+    void Validate(ValidationReport& report) const override;
 
 private:
     struct Bounds {

@@ -77,9 +77,30 @@ public:
     static const Theme& Current();
 };
 
+/// A style name on a component. Reading it applies the style at once, so in a
+/// template the fields written after "style" override it and those before it
+/// are replaced by it. An unknown name is reported with the file and field.
+template <class Owner> struct StyleRef {
+    std::string name;
+    Owner* owner = nullptr;
+};
+
 } // namespace Engine::UI
 
 namespace Engine {
+template <class Owner> struct Serializer<UI::StyleRef<Owner>> {
+    static void Read(const Json& j, UI::StyleRef<Owner>& out, ReadContext& ctx) {
+        if (!j.is_string()) {
+            ctx.Error(std::string("expected a style name, found ") + std::string(JsonKindName(j)));
+            return;
+        }
+        out.name = j.get<std::string>();
+        if (out.name.empty() || !out.owner) return;
+        if (!out.owner->ApplyStyle(out.name)) ctx.Error("the theme has no " + std::string(Owner::kStyleKind) + " \"" + out.name + "\"");
+    }
+    static Json Write(const UI::StyleRef<Owner>& v, WriteContext&) { return v.name; }
+};
+
 template <> struct ResourceLoader<UI::Theme> {
     static std::shared_ptr<UI::Theme> Load(const std::filesystem::path& fileWithoutExtension, const std::string& path);
 };
