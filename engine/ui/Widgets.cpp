@@ -47,8 +47,10 @@ void Button::Awake() {
         } else {
             pressedScale = b->pressedScale;
             if (auto* img = GetGameObject().GetComponent<Image>()) img->SetStyle(style);
+            // The label takes the button's text style unless it names a style of its own.
             if (!b->textStyle.empty())
-                if (auto* label = GetGameObject().GetComponentInChildren<Label>(true)) label->SetStyle(b->textStyle);
+                if (auto* label = GetGameObject().GetComponentInChildren<Label>(true); label && label->Style().empty())
+                    label->SetStyle(b->textStyle);
         }
     }
     LateUpdate();

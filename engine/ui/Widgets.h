@@ -3,7 +3,7 @@
 //
 // Button: clicks when the pointer is released over the control it went down
 // on (and no drag took the press away); shrinks to pressedScale while held
-// (unscaled time); greys out while not interactable. A control is
+// (unscaled time); greys out while not interactable (a Grayscale it adds). A control is
 // interactable when its own switch is on and no enclosing CanvasGroup turns
 // interaction off.
 //
@@ -12,6 +12,10 @@
 // (or, when its Image is Filled, its fillAmount follows); the handle's anchors
 // sit at the value. Pressing or dragging on it sets the value at once (no drag
 // threshold, so a slider inside a scroll view moves the slider).
+//
+// A button's `style` names a theme button style: it styles the Image on the
+// button and the first Label below it (unless that label names its own style)
+// and sets pressedScale.
 //
 // InputField: a single-line text entry. Pressing it selects it and starts the
 // platform's text input (SDL_StartTextInput); typed UTF-8 from
