@@ -16,23 +16,24 @@ std::vector<Canvas*>& Registry() {
 }
 uint64_t gSequence = 0;
 
-/// Syncs every RectTransform top-down and rebuilds the layout roots on the way.
-void UpdateTree(RectTransform& rt, glm::vec2 parentSize, glm::vec2 parentPivot, bool parentIsGroup) {
+uint64_t gCleanLayoutVersion = 0;
+
+/// Syncs every RectTransform top-down (sizes passed down) and notices groups whose children changed.
+void SyncTree(RectTransform& rt, glm::vec2 parentSize, glm::vec2 parentPivot) {
     rt.SyncWith(parentSize, parentPivot);
-    if (!rt.LayoutControllers().empty() && !parentIsGroup) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+    if (ILayoutGroup* g = rt.GetLayoutGroup(); g && g->ChildrenChanged()) MarkLayoutDirty();
     glm::vec2 size = rt.SizeWith(parentSize);
-    bool isGroup = rt.GetLayoutGroup() != nullptr;
     struct Local {
-        static void Children(Transform& t, glm::vec2 size, glm::vec2 pivot, bool isGroup) {
+        static void Children(Transform& t, glm::vec2 size, glm::vec2 pivot) {
             for (Transform* c : t.Children()) {
                 GameObject& o = c->GetGameObject();
                 if (!o.ActiveSelf()) continue;
-                if (RectTransform* crt = RectTransform::Find(o)) UpdateTree(*crt, size, pivot, isGroup);
-                else Children(*c, glm::vec2(0.0f), glm::vec2(0.5f), false);
+                if (RectTransform* crt = RectTransform::Find(o)) SyncTree(*crt, size, pivot);
+                else Children(*c, glm::vec2(0.0f), glm::vec2(0.5f));
             }
         }
     };
-    Local::Children(rt.GetTransform(), size, rt.Pivot(), isGroup);
+    Local::Children(rt.GetTransform(), size, rt.Pivot());
 }
 
 } // namespace
@@ -98,6 +99,9 @@ float Canvas::ScaleFactor() const {
 void Canvas::UpdateRoot(glm::vec2 screen) {
     computedScale =
         ComputeScaleFactor(scaleMode, screen, referenceResolution, screenMatchMode, matchWidthOrHeight, scaleFactor);
+    if (computedScale != lastScale || screen != lastScreen) MarkLayoutDirty(); // text sizes follow the scale
+    lastScale = computedScale;
+    lastScreen = screen;
     RectTransform& rt = GetRectTransform();
     rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt.SetPivot({0.5f, 0.5f});
@@ -124,10 +128,11 @@ std::vector<Canvas*> Canvas::DrawRoots() {
 
 void Canvas::UpdateCanvases() {
     glm::vec2 screen(static_cast<float>(Input::ScreenWidth()), static_cast<float>(Input::ScreenHeight()));
-    // Handlers may enable canvases while we walk: take a copy.
-    std::vector<Canvas*> canvases = Registry();
-    for (Canvas* c : canvases) {
-        if (!c->GetGameObject().ActiveInHierarchy() || !c->IsRootCanvas()) continue;
+    // Layout callbacks may enable canvases while we walk: take a copy.
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Registry())
+        if (c->GetGameObject().ActiveInHierarchy() && c->IsRootCanvas()) roots.push_back(c);
+    for (Canvas* c : roots) {
         c->UpdateRoot(screen);
         RectTransform& rt = c->GetRectTransform();
         glm::vec2 parentSize(0.0f), parentPivot(0.5f);
@@ -135,7 +140,14 @@ void Canvas::UpdateCanvases() {
             parentSize = p->Size();
             parentPivot = p->Pivot();
         }
-        UpdateTree(rt, parentSize, parentPivot, false);
+        SyncTree(rt, parentSize, parentPivot);
+    }
+    // Layouts are rebuilt only when something they depend on changed since the last rebuild
+    // (their own changes while rebuilding count as done).
+    if (LayoutRebuilder::Version() != gCleanLayoutVersion) {
+        for (Canvas* c : roots)
+            if (Ref<Canvas>(c)) LayoutRebuilder::RebuildRootsBelow(c->GetRectTransform());
+        gCleanLayoutVersion = LayoutRebuilder::Version();
     }
 }
 

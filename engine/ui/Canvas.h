@@ -24,7 +24,8 @@
 //
 // The frame pass (Canvas::UpdateCanvases, run by the UI system after
 // LateUpdate and after pointer events) sizes root canvases, brings every
-// RectTransform's Transform up to date and rebuilds every layout (Layout.h).
+// RectTransform's Transform up to date and rebuilds the layouts when anything
+// they depend on changed (Layout.h).
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Rect.h"
 
@@ -92,6 +93,8 @@ private:
     float matchWidthOrHeight = 0.0f;
     float scaleFactor = 1.0f;
     mutable float computedScale = 0.0f;
+    float lastScale = 0.0f;
+    glm::vec2 lastScreen{0.0f};
     uint64_t sequence = 0;
 };
 

@@ -21,6 +21,7 @@ struct WalkEntry {
     bool raycasterOn = true;
     bool clipped = false;
     Rect clip; ///< screen pixels
+    Rect rect; ///< the graphic's rectangle in its local space (UI units)
 };
 
 /// Appends every enabled graphic of every active canvas, bottom-most first.

@@ -1,5 +1,6 @@
 #include "engine/ui/DrawList.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalk.h"
@@ -45,10 +46,12 @@ void Apply(const RectTransform& rt, WalkState& s, bool includeMask) {
     }
 }
 
-void Visit(GameObject& o, const WalkState& parent, const GameObject& root, Canvas* drawRoot,
+void Visit(GameObject& o, const WalkState& parent, glm::vec2 parentSize, const GameObject& root, Canvas* drawRoot,
            std::vector<WalkEntry>& out) {
     WalkState s = parent;
+    glm::vec2 size(0.0f);
     if (RectTransform* rt = RectTransform::Find(o)) {
+        size = rt->SizeWith(parentSize);
         if (&o != &root) {
             if (Canvas* c = rt->GetOwnCanvas()) {
                 if (c->OverrideSorting()) return; // drawn as a canvas of its own
@@ -71,6 +74,8 @@ void Visit(GameObject& o, const WalkState& parent, const GameObject& root, Canva
             e.raycasterOn = s.raycasterOn;
             e.clipped = s.clipped;
             e.clip = s.clip;
+            glm::vec2 pivot = rt->Pivot();
+            e.rect = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
             out.push_back(e);
         }
         if (RectMask* m = rt->GetMask(); m && m->IsActiveAndEnabled()) {
@@ -81,7 +86,7 @@ void Visit(GameObject& o, const WalkState& parent, const GameObject& root, Canva
     }
     for (Transform* c : o.GetTransform().Children()) {
         GameObject& child = c->GetGameObject();
-        if (child.ActiveSelf()) Visit(child, s, root, drawRoot, out);
+        if (child.ActiveSelf()) Visit(child, s, size, root, drawRoot, out);
     }
 }
 
@@ -107,12 +112,14 @@ void WalkCanvases(std::vector<WalkEntry>& out) {
         GameObject& o = c->GetGameObject();
         WalkState s = c->IsRootCanvas() ? WalkState{} : Inherited(o);
         s.raycasterOn = RaycasterOn(o, s.raycasterOn);
-        Visit(o, s, o, c, out);
+        RectTransform& rt = c->GetRectTransform();
+        RectTransform* parentRect = rt.ParentRect();
+        Visit(o, s, parentRect ? parentRect->Size() : glm::vec2(0.0f), o, c, out);
     }
 }
 
 uint32_t PackColor(const Color& c, float alpha) {
-    auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto b = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a * alpha) << 24);
 }
 
@@ -216,17 +223,35 @@ void DrawList::AddTriangle(const LocalQuad& q, const DrawState& st, const std::s
     Add(t, st, sprite);
 }
 
+namespace {
+
+/// Screen bounding box of a local rectangle.
+Rect ScreenBounds(const glm::mat4& m, const Rect& r) {
+    glm::vec2 c[4] = {glm::vec2(m * glm::vec4(r.X, r.Y, 0, 1)), glm::vec2(m * glm::vec4(r.X, r.YMax(), 0, 1)),
+                      glm::vec2(m * glm::vec4(r.XMax(), r.YMax(), 0, 1)), glm::vec2(m * glm::vec4(r.XMax(), r.Y, 0, 1))};
+    glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    return Rect::MinMax(lo, hi);
+}
+
+} // namespace
+
 void DrawList::Build() {
     std::vector<WalkEntry> entries;
     WalkCanvases(entries);
+    const Rect screen(0, 0, static_cast<float>(Input::ScreenWidth()), static_cast<float>(Input::ScreenHeight()));
     for (int attempt = 0; attempt < 2; ++attempt) {
         Clear();
         uint64_t generation = TextService::AtlasGeneration();
         for (const WalkEntry& e : entries) {
             if (e.alpha <= 0.0f) continue;
             Graphic& g = *e.graphic;
+            const glm::mat4& m = g.GetTransform().LocalToWorldMatrix();
+            // Graphics wholly outside their clip (or the window) are not built at all.
+            if (!ScreenBounds(m, g.LocalDrawBounds(e.rect)).Overlaps(e.clipped ? e.clip : screen)) continue;
             DrawState st;
-            st.matrix = g.GetTransform().LocalToWorldMatrix();
+            st.matrix = m;
+            st.rect = e.rect;
             st.alpha = e.alpha;
             st.grey = e.grey;
             st.scaleFactor = e.drawRoot ? e.drawRoot->ScaleFactor() : 1.0f;

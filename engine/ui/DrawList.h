@@ -62,6 +62,7 @@ struct DrawState {
     float scaleFactor = 1;  ///< canvas scale factor (UI units to pixels without local scale)
     bool clipped = false;
     Rect clip;
+    Rect rect; ///< the graphic's rectangle in local UI units
 };
 
 /// A quad in local UI units; corners are bottom-left, top-left, top-right, bottom-right.

@@ -36,7 +36,7 @@ std::vector<RaycastResult> RaycastImpl(glm::vec2 p, bool firstOnly) {
         Graphic* g = e.graphic;
         if (!g->RaycastTarget() || !e.blocksRaycasts || !e.raycasterOn) continue;
         if (e.clipped && !e.clip.Contains(p)) continue;
-        if (!g->Raycast(p)) continue;
+        if (!g->Raycast(p, e.rect)) continue;
         RaycastResult r;
         r.gameObject = &g->GetGameObject();
         r.graphic = g;

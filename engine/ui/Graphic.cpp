@@ -19,7 +19,20 @@ RectTransform& Graphic::GetRectTransform() const { return RectTransform::Of(GetG
 Canvas* Graphic::GetCanvas() const { return GetRectTransform().GetCanvas(); }
 
 bool Graphic::Raycast(glm::vec2 screenPoint) const {
-    return RectTransformUtility::RectangleContainsScreenPoint(GetRectTransform(), screenPoint);
+    return Raycast(screenPoint, GetRectTransform().GetRect());
+}
+
+bool Graphic::Raycast(glm::vec2 screenPoint, const Rect& localRect) const {
+    const RectTransform& rt = GetRectTransform();
+    rt.Adopt(); // the canvas pass has placed everything; only direct moves since then matter
+    const glm::mat4& m = rt.GetTransform().LocalToWorldMatrix();
+    // Unrotated (the usual case): no plane intersection needed.
+    if (m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][2] == 0 && m[0][0] != 0 && m[1][1] != 0) {
+        glm::vec2 local((screenPoint.x - m[3][0]) / m[0][0], (screenPoint.y - m[3][1]) / m[1][1]);
+        return localRect.Contains(local);
+    }
+    glm::vec2 local;
+    return RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, local) && localRect.Contains(local);
 }
 
 void Graphic::Awake() {
@@ -125,13 +138,17 @@ float Image::PreferredHeight() const {
     return static_cast<float>(sprite->Height()) / ppu;
 }
 
-Rect Image::DrawnRect() const {
-    const RectTransform& rt = GetRectTransform();
-    Rect r = rt.GetRect();
+Rect Image::LocalDrawBounds(const Rect& r) const {
+    if (shadowColor.a <= 0) return r;
+    float grow = shadowBlur + shadowSpread + std::max(std::abs(shadowOffset.x), std::abs(shadowOffset.y)) + 1;
+    return {r.X - grow, r.Y - grow, r.Width + 2 * grow, r.Height + 2 * grow};
+}
+
+Rect Image::DrawnRect(Rect r) const {
     if (!preserveAspect || !sprite || sprite->Height() == 0 || r.Height <= 0) return r;
     float spriteRatio = static_cast<float>(sprite->Width()) / static_cast<float>(sprite->Height());
     float rectRatio = r.Width / r.Height;
-    glm::vec2 pivot = rt.Pivot();
+    glm::vec2 pivot = GetRectTransform().Pivot();
     if (spriteRatio > rectRatio) {
         float old = r.Height;
         r.Height = r.Width / spriteRatio;
@@ -169,7 +186,7 @@ glm::vec2 SquarePoint(float angle) {
 } // namespace
 
 void Image::Populate(DrawList& list, const DrawState& state) {
-    Rect r = DrawnRect();
+    Rect r = DrawnRect(state.rect);
     if (r.Width <= 0 || r.Height <= 0) return;
     const bool rounded = cornerRadius > 0 || borderWidth > 0;
     const float radius = std::min(cornerRadius, 0.5f * std::min(r.Width, r.Height));

@@ -43,7 +43,11 @@ public:
     /// Emits the graphic's quads (the draw-list builder calls this for visible graphics).
     virtual void Populate(DrawList& list, const DrawState& state) = 0;
     /// True when the screen point hits this graphic (its rectangle by default).
-    virtual bool Raycast(glm::vec2 screenPoint) const;
+    bool Raycast(glm::vec2 screenPoint) const;
+    /// The same with its local rectangle known (the raycaster has it from its walk).
+    virtual bool Raycast(glm::vec2 screenPoint, const Rect& localRect) const;
+    /// What it may draw, in local UI units, given its rectangle (the rectangle by default).
+    virtual Rect LocalDrawBounds(const Rect& rect) const { return rect; }
 
     void Awake() final;
     void OnEnable() final;
@@ -69,9 +73,15 @@ public:
     static void Describe(Fields<Image>& f);
 
     const Asset<Sprite>& GetSprite() const { return sprite; }
-    void SetSprite(Asset<Sprite> s) { sprite = std::move(s); }
+    void SetSprite(Asset<Sprite> s) {
+        sprite = std::move(s);
+        MarkLayoutDirty();
+    }
     Type GetType() const { return type; }
-    void SetType(Type t) { type = t; }
+    void SetType(Type t) {
+        type = t;
+        MarkLayoutDirty();
+    }
     FillMethod GetFillMethod() const { return fillMethod; }
     void SetFillMethod(FillMethod m) { fillMethod = m; }
     /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
@@ -115,6 +125,7 @@ public:
     void SetNativeSize();
 
     void Populate(DrawList& list, const DrawState& state) override;
+    Rect LocalDrawBounds(const Rect& rect) const override;
 
     float MinWidth() const override { return 0; }
     float MinHeight() const override { return 0; }
@@ -126,7 +137,7 @@ protected:
     void OnGraphicDisable() override;
 
 private:
-    Rect DrawnRect() const;
+    Rect DrawnRect(Rect r) const;
 
     Asset<Sprite> sprite;
     Type type = Type::Simple;

@@ -1,6 +1,8 @@
 #include "engine/ui/Label.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/localization/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -44,15 +46,29 @@ void Label::Describe(Fields<Label>& f) {
         .Field("shadowOffset", &Label::shadowOffset);
 }
 
-void Label::SetText(std::string value) { text = std::move(value); }
+void Label::SetText(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    LayoutChanged();
+}
+
+void Label::LayoutChanged() const {
+    const RectTransform* rt = RectTransform::Find(GetGameObject());
+    if (!rt) return;
+    const RectTransform* parent = rt->ParentRect();
+    if (!rt->LayoutControllers().empty() || (parent && parent->GetLayoutGroup())) MarkLayoutDirty();
+}
 
 void Label::SetLocalizationKey(std::string key) {
     localizationKey = std::move(key);
-    if (!localizationKey.empty()) text = Localization::Get(localizationKey);
+    if (!localizationKey.empty()) SetText(Localization::Get(localizationKey));
 }
 
 bool Label::SetStyle(const std::string& name) {
-    if (ApplyStyle(name)) return true;
+    if (ApplyStyle(name)) {
+        LayoutChanged();
+        return true;
+    }
     Log::Warn("{}: no theme text style \"{}\"", ObjectPath(GetGameObject()), name);
     return false;
 }
@@ -73,7 +89,7 @@ bool Label::ApplyStyle(const std::string& name) {
 }
 
 void Label::OnGraphicEnable() {
-    if (!localizationKey.empty()) text = Localization::Get(localizationKey);
+    if (!localizationKey.empty()) SetText(Localization::Get(localizationKey));
     GetRectTransform().RegisterLayout(this, nullptr, nullptr, nullptr);
 }
 
@@ -82,17 +98,29 @@ void Label::OnGraphicDisable() {
 }
 
 float Label::PixelScale() const {
-    Canvas* c = GetCanvas();
-    float s = c ? c->ScaleFactor() : 1.0f;
-    return s > 0 ? s : 1.0f;
+    // The canvas scale changes with the window only: look it up once per frame and window size.
+    glm::ivec2 screen(Input::ScreenWidth(), Input::ScreenHeight());
+    int64_t frame = Time::FrameCount();
+    if (frame != scaleFrame || screen != scaleScreen) {
+        Canvas* c = GetCanvas();
+        float s = c ? c->ScaleFactor() : 1.0f;
+        scaleCached = s > 0 ? s : 1.0f;
+        scaleFrame = frame;
+        scaleScreen = screen;
+    }
+    return scaleCached;
 }
 
 Text::TextStyle Label::MakeStyle(float scale) const {
     Text::TextStyle s;
     s.Font = font;
     if (bold) {
-        std::string boldName = font + " Bold";
-        if (TextService::Get().Fonts().Find(boldName) != Text::NoFont) s.Font = boldName;
+        if (boldFor != font) {
+            boldFor = font;
+            std::string candidate = font + " Bold";
+            boldName = TextService::Get().Fonts().Find(candidate) != Text::NoFont ? candidate : font;
+        }
+        s.Font = boldName;
     }
     s.Size = fontSize * scale;
     // Colour alpha is applied when drawing, so fades do not lay the text out again.
@@ -111,14 +139,22 @@ Text::TextStyle Label::MakeStyle(float scale) const {
     return s;
 }
 
-Label::LaidOut Label::Layout() const {
+Label::LaidOut Label::Layout() const { return LayoutFor(GetRectTransform().Size()); }
+
+Label::LaidOut Label::LayoutFor(glm::vec2 size) const {
     float scale = PixelScale();
-    glm::vec2 size = GetRectTransform().Size();
     glm::vec2 rect = glm::max(size, glm::vec2(0.0f)) * scale;
-    auto layout = TextService::Get().Layout(text, MakeStyle(scale), rect);
-    cached = {std::move(layout), scale};
-    cachedRect = rect;
-    return cached;
+    Text::TextStyle style = MakeStyle(scale);
+    LayoutCache& c = layoutCache;
+    uint64_t generation = TextService::AtlasGeneration();
+    if (c.result.layout && c.generation == generation && c.rect == rect && c.text == text && c.style == style)
+        return c.result;
+    c.result = {TextService::Get().Layout(text, style, rect), scale};
+    c.text = text;
+    c.style = std::move(style);
+    c.rect = rect;
+    c.generation = generation;
+    return c.result;
 }
 
 glm::vec2 Label::PreferredSize(float maxWidth) const {
@@ -126,8 +162,24 @@ glm::vec2 Label::PreferredSize(float maxWidth) const {
     float w = std::isfinite(maxWidth) ? std::max(0.0f, maxWidth) * scale : std::numeric_limits<float>::infinity();
     Text::TextStyle s = MakeStyle(scale);
     s.BestFit = false;
+    MeasureCache& c = measureCache[std::isfinite(w) ? 1 : 0];
+    if (c.valid && c.width == w && c.text == text && c.style == s) return c.result / scale;
     glm::vec2 px = TextService::Get().Measure(text, s, w);
+    c = {text, std::move(s), w, px, true};
     return px / scale;
+}
+
+Rect Label::LocalDrawBounds(const Rect& rect) const {
+    Rect r = rect;
+    float grow = outlineWidth + std::max(std::abs(shadowOffset.x), std::abs(shadowOffset.y)) + 2;
+    r = Rect(r.X - grow, r.Y - grow, r.Width + 2 * grow, r.Height + 2 * grow);
+    if (overflow == Text::OverflowMode::Overflow) {
+        // Text that does not fit is drawn past the bottom edge.
+        float below = std::max(r.Height, 200.0f);
+        r.Y -= below;
+        r.Height += below;
+    }
+    return r;
 }
 
 float Label::UsedFontSize() const {
@@ -146,11 +198,11 @@ void Label::CalculateLayoutInputVertical() {
 
 void Label::Populate(DrawList& list, const DrawState& state) {
     if (text.empty()) return;
-    LaidOut lo = Layout();
+    const Rect r = state.rect;
+    LaidOut lo = LayoutFor(r.Size());
     if (!lo.layout || lo.layout->Quads.empty()) return;
     const Text::TextLayout& layout = *lo.layout;
     const float inv = 1.0f / lo.scale;
-    Rect r = GetRectTransform().GetRect();
     glm::vec2 topLeft(r.X, r.YMax());
 
     // Whole-pixel placement when the label is drawn unrotated at the canvas scale: crisp glyphs.

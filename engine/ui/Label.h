@@ -36,15 +36,27 @@ public:
     const std::string& GetText() const { return text; }
     void SetText(std::string value);
     const std::string& Font() const { return font; }
-    void SetFont(std::string name) { font = std::move(name); }
+    void SetFont(std::string name) {
+        font = std::move(name);
+        LayoutChanged();
+    }
     float FontSize() const { return fontSize; }
-    void SetFontSize(float size) { fontSize = std::max(1.0f, size); }
+    void SetFontSize(float size) {
+        fontSize = std::max(1.0f, size);
+        LayoutChanged();
+    }
     bool Bold() const { return bold; }
-    void SetBold(bool v) { bold = v; }
+    void SetBold(bool v) {
+        bold = v;
+        LayoutChanged();
+    }
     TextAnchor Alignment() const { return alignment; }
     void SetAlignment(TextAnchor a) { alignment = a; }
     bool Wrap() const { return wrap; }
-    void SetWrap(bool v) { wrap = v; }
+    void SetWrap(bool v) {
+        wrap = v;
+        LayoutChanged();
+    }
     Text::OverflowMode Overflow() const { return overflow; }
     void SetOverflow(Text::OverflowMode m) { overflow = m; }
     bool BestFit() const { return bestFit; }
@@ -54,9 +66,15 @@ public:
         this->maxSize = maxSize;
     }
     bool RichText() const { return richText; }
-    void SetRichText(bool v) { richText = v; }
+    void SetRichText(bool v) {
+        richText = v;
+        LayoutChanged();
+    }
     float LineSpacing() const { return lineSpacing; }
-    void SetLineSpacing(float v) { lineSpacing = v; }
+    void SetLineSpacing(float v) {
+        lineSpacing = v;
+        LayoutChanged();
+    }
     void SetOutline(const Color& c, float width) {
         outlineColor = c;
         outlineWidth = std::max(0.0f, width);
@@ -82,12 +100,15 @@ public:
         float scale = 1;                                ///< pixels per UI unit used
     };
     LaidOut Layout() const;
+    /// The layout for a rectangle of this size (UI units).
+    LaidOut LayoutFor(glm::vec2 size) const;
     /// Preferred size in UI units: width unwrapped, height wrapped at maxWidth.
     glm::vec2 PreferredSize(float maxWidth) const;
     /// Font size in UI units that is drawn (best fit's choice).
     float UsedFontSize() const;
 
     void Populate(DrawList& list, const DrawState& state) override;
+    Rect LocalDrawBounds(const Rect& rect) const override;
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
@@ -104,6 +125,8 @@ protected:
 
 private:
     float PixelScale() const;
+    /// Marks layouts dirty when this label takes part in one (its size is asked by a group or a fitter).
+    void LayoutChanged() const;
 
     std::string text;
     std::string localizationKey;
@@ -125,8 +148,28 @@ private:
     glm::vec2 shadowOffset{0, 0};
 
     glm::vec2 preferred{0, 0};
-    mutable LaidOut cached;
-    mutable glm::vec2 cachedRect{-1, -1};
+    // The last results, reused while text, style and size stay the same (cheaper than the text
+    // system's own cache lookups, which hash the text).
+    struct LayoutCache {
+        std::string text;
+        Text::TextStyle style;
+        glm::vec2 rect{-1, -1};
+        uint64_t generation = ~0ull;
+        LaidOut result;
+    };
+    struct MeasureCache {
+        std::string text;
+        Text::TextStyle style;
+        float width = -1;
+        glm::vec2 result{0, 0};
+        bool valid = false;
+    };
+    mutable LayoutCache layoutCache;
+    mutable MeasureCache measureCache[2]; // unwrapped, wrapped
+    mutable std::string boldFor, boldName;
+    mutable int64_t scaleFrame = -1;
+    mutable glm::ivec2 scaleScreen{0, 0};
+    mutable float scaleCached = 1;
 };
 
 } // namespace Engine::UI

@@ -4,11 +4,14 @@
 #include "engine/ui/RectTransform.h"
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
 namespace Engine::UI {
 namespace {
+
+uint64_t gLayoutVersion = 1;
 
 /// Clamp that checks the lower bound first, so min wins when min > max.
 float ClampLowFirst(float v, float lo, float hi) {
@@ -45,26 +48,22 @@ void CalculationPass(RectTransform& rt, int axis) {
         if (!o.ActiveSelf()) continue;
         if (RectTransform* crt = RectTransform::Find(o)) CalculationPass(*crt, axis);
     }
-    // A copy: a layout callback may add or remove components.
-    std::vector<ILayoutElement*> elements = rt.LayoutElements();
-    for (ILayoutElement* e : elements) {
-        if (axis == 0) e->CalculateLayoutInputHorizontal();
-        else e->CalculateLayoutInputVertical();
+    // By index: a layout callback may add or remove components.
+    const auto& elements = rt.LayoutElements();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (axis == 0) elements[i]->CalculateLayoutInputHorizontal();
+        else elements[i]->CalculateLayoutInputVertical();
     }
 }
 
 void ControlPass(RectTransform& rt, int axis) {
     if (rt.LayoutControllers().empty()) return;
-    std::vector<ILayoutController*> controllers = rt.LayoutControllers();
-    auto call = [axis](ILayoutController* c) {
-        if (axis == 0) c->SetLayoutHorizontal();
-        else c->SetLayoutVertical();
-    };
-    // Self-fitters first, so a group on the same object lays out in the final size.
-    for (ILayoutController* c : controllers)
-        if (dynamic_cast<ILayoutSelfController*>(c)) call(c);
-    for (ILayoutController* c : controllers)
-        if (!dynamic_cast<ILayoutSelfController*>(c)) call(c);
+    // Self-fitters come first in the list, so a group on the same object lays out in the final size.
+    const auto& controllers = rt.LayoutControllers();
+    for (size_t i = 0; i < controllers.size(); ++i) {
+        if (axis == 0) controllers[i]->SetLayoutHorizontal();
+        else controllers[i]->SetLayoutVertical();
+    }
     for (Transform* c : rt.GetTransform().Children()) {
         GameObject& o = c->GetGameObject();
         if (!o.ActiveSelf()) continue;
@@ -92,6 +91,10 @@ void RebuildRoots(RectTransform& rt, bool parentIsGroup) {
 }
 
 } // namespace
+
+void MarkLayoutDirty() { ++gLayoutVersion; }
+
+uint64_t LayoutRebuilder::Version() { return gLayoutVersion; }
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
     return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0)
@@ -154,6 +157,25 @@ void LayoutGroup::OnDisable() {
 }
 
 RectTransform& LayoutGroup::Rect() const { return RectTransform::Of(GetGameObject()); }
+
+bool LayoutGroup::ChildrenChanged() {
+    // Order, activation and scale of the children: what a group sees that no setter reports.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    };
+    for (Transform* c : GetTransform().Children()) {
+        mix(reinterpret_cast<uintptr_t>(c));
+        mix(c->GetGameObject().ActiveSelf() ? 1 : 2);
+        const glm::vec3& sc = c->LocalScale();
+        uint32_t bits[2];
+        std::memcpy(bits, &sc, sizeof bits);
+        mix((static_cast<uint64_t>(bits[0]) << 32) | bits[1]);
+    }
+    bool changed = h != childSignature;
+    childSignature = h;
+    return changed;
+}
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     rectChildren.clear();

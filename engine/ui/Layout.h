@@ -12,8 +12,13 @@
 // height is asked. Groups drive their children's anchors to the top-left
 // corner and set sizeDelta and anchoredPosition. A layout root is an object
 // with a controller (group or fitter) whose parent is not a layout group. The
-// frame pass rebuilds every root each frame (children of a group are placed
-// by it every frame: animate an inner object, not the child itself);
+// frame pass rebuilds every root when something layout depends on changed
+// since the last rebuild: a setter of a RectTransform's size, anchors or
+// pivot, of a layout component or of a label's text and font; a layout
+// component enabled or disabled; a reparent; the window size; the order,
+// activation or scale of a group's children (each group checks them every
+// frame). A rebuild then places every child of every group again, so animate
+// an inner object of a group's child, not the child itself.
 // LayoutRebuilder::ForceRebuildLayoutImmediate does it at once for one
 // subtree. Inactive children and children whose LayoutElement ignores
 // layout take no part. Units are UI units.
@@ -25,6 +30,9 @@
 namespace Engine::UI {
 
 class RectTransform;
+
+/// Records that something layout depends on changed; the next canvas pass rebuilds the layouts.
+void MarkLayoutDirty();
 
 /// Sizes an object offers to layout (values < 0 mean "no opinion").
 class ILayoutElement {
@@ -50,7 +58,11 @@ public:
 };
 
 /// A controller of its children.
-class ILayoutGroup : public ILayoutController {};
+class ILayoutGroup : public ILayoutController {
+public:
+    /// True when the children taking part changed since the last call (order, activation, scale).
+    virtual bool ChildrenChanged() { return false; }
+};
 /// A controller of its own rectangle (runs before groups on the same object).
 class ILayoutSelfController : public ILayoutController {};
 
@@ -63,6 +75,8 @@ public:
 
 class LayoutRebuilder {
 public:
+    /// Counts changes that layout depends on (see MarkLayoutDirty).
+    static uint64_t Version();
     /// Rebuilds the layout of `rect`'s subtree now (rect is taken as the root).
     static void ForceRebuildLayoutImmediate(RectTransform& rect);
     /// Rebuilds every layout root below `rect` (rect included); the frame pass uses it.
@@ -75,7 +89,10 @@ class LayoutElement final : public Component, public ILayoutElement {
 public:
     static void Describe(Fields<LayoutElement>& f);
     bool IgnoreLayout() const { return ignoreLayout; }
-    void SetIgnoreLayout(bool v) { ignoreLayout = v; }
+    void SetIgnoreLayout(bool v) {
+        ignoreLayout = v;
+        MarkLayoutDirty();
+    }
     float MinWidth() const override { return minWidth; }
     float MinHeight() const override { return minHeight; }
     float PreferredWidth() const override { return preferredWidth; }
@@ -83,12 +100,30 @@ public:
     float FlexibleWidth() const override { return flexibleWidth; }
     float FlexibleHeight() const override { return flexibleHeight; }
     int LayoutPriority() const override { return layoutPriority; }
-    void SetMinWidth(float v) { minWidth = v; }
-    void SetMinHeight(float v) { minHeight = v; }
-    void SetPreferredWidth(float v) { preferredWidth = v; }
-    void SetPreferredHeight(float v) { preferredHeight = v; }
-    void SetFlexibleWidth(float v) { flexibleWidth = v; }
-    void SetFlexibleHeight(float v) { flexibleHeight = v; }
+    void SetMinWidth(float v) {
+        minWidth = v;
+        MarkLayoutDirty();
+    }
+    void SetMinHeight(float v) {
+        minHeight = v;
+        MarkLayoutDirty();
+    }
+    void SetPreferredWidth(float v) {
+        preferredWidth = v;
+        MarkLayoutDirty();
+    }
+    void SetPreferredHeight(float v) {
+        preferredHeight = v;
+        MarkLayoutDirty();
+    }
+    void SetFlexibleWidth(float v) {
+        flexibleWidth = v;
+        MarkLayoutDirty();
+    }
+    void SetFlexibleHeight(float v) {
+        flexibleHeight = v;
+        MarkLayoutDirty();
+    }
     void OnEnable() override;
     void OnDisable() override;
 
@@ -105,9 +140,15 @@ public:
     static void Describe(Fields<LayoutGroup>& f);
 
     const RectOffset& Padding() const { return padding; }
-    void SetPadding(const RectOffset& p) { padding = p; }
+    void SetPadding(const RectOffset& p) {
+        padding = p;
+        MarkLayoutDirty();
+    }
     TextAnchor ChildAlignment() const { return childAlignment; }
-    void SetChildAlignment(TextAnchor a) { childAlignment = a; }
+    void SetChildAlignment(TextAnchor a) {
+        childAlignment = a;
+        MarkLayoutDirty();
+    }
 
     void CalculateLayoutInputHorizontal() override;
     float MinWidth() const override { return totalMin[0]; }
@@ -119,6 +160,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    bool ChildrenChanged() override;
 
 protected:
     RectTransform& Rect() const;
@@ -142,6 +184,7 @@ protected:
 
 private:
     std::vector<RectTransform*> rectChildren;
+    uint64_t childSignature = 0;
     std::array<float, 2> totalMin{0, 0}, totalPreferred{0, 0}, totalFlexible{0, 0};
 };
 
@@ -151,7 +194,10 @@ public:
     static void Describe(Fields<HorizontalOrVerticalLayoutGroup>& f);
 
     float Spacing() const { return spacing; }
-    void SetSpacing(float s) { spacing = s; }
+    void SetSpacing(float s) {
+        spacing = s;
+        MarkLayoutDirty();
+    }
     bool ChildForceExpandWidth() const { return childForceExpandWidth; }
     bool ChildForceExpandHeight() const { return childForceExpandHeight; }
     bool ChildControlWidth() const { return childControlWidth; }
@@ -159,16 +205,22 @@ public:
     void SetChildForceExpand(bool width, bool height) {
         childForceExpandWidth = width;
         childForceExpandHeight = height;
+        MarkLayoutDirty();
     }
     void SetChildControlSize(bool width, bool height) {
         childControlWidth = width;
         childControlHeight = height;
+        MarkLayoutDirty();
     }
     void SetChildScale(bool width, bool height) {
         childScaleWidth = width;
         childScaleHeight = height;
+        MarkLayoutDirty();
     }
-    void SetReverseArrangement(bool v) { reverseArrangement = v; }
+    void SetReverseArrangement(bool v) {
+        reverseArrangement = v;
+        MarkLayoutDirty();
+    }
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);
@@ -219,17 +271,35 @@ public:
     static void Describe(Fields<GridLayoutGroup>& f);
 
     glm::vec2 CellSize() const { return cellSize; }
-    void SetCellSize(glm::vec2 s) { cellSize = s; }
+    void SetCellSize(glm::vec2 s) {
+        cellSize = s;
+        MarkLayoutDirty();
+    }
     glm::vec2 Spacing() const { return spacing; }
-    void SetSpacing(glm::vec2 s) { spacing = s; }
+    void SetSpacing(glm::vec2 s) {
+        spacing = s;
+        MarkLayoutDirty();
+    }
     Corner StartCorner() const { return startCorner; }
-    void SetStartCorner(Corner c) { startCorner = c; }
+    void SetStartCorner(Corner c) {
+        startCorner = c;
+        MarkLayoutDirty();
+    }
     Axis StartAxis() const { return startAxis; }
-    void SetStartAxis(Axis a) { startAxis = a; }
+    void SetStartAxis(Axis a) {
+        startAxis = a;
+        MarkLayoutDirty();
+    }
     Constraint GetConstraint() const { return constraint; }
-    void SetConstraint(Constraint c) { constraint = c; }
+    void SetConstraint(Constraint c) {
+        constraint = c;
+        MarkLayoutDirty();
+    }
     int ConstraintCount() const { return constraintCount; }
-    void SetConstraintCount(int n) { constraintCount = std::max(1, n); }
+    void SetConstraintCount(int n) {
+        constraintCount = std::max(1, n);
+        MarkLayoutDirty();
+    }
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
@@ -257,8 +327,14 @@ public:
 
     FitMode HorizontalFit() const { return horizontalFit; }
     FitMode VerticalFit() const { return verticalFit; }
-    void SetHorizontalFit(FitMode m) { horizontalFit = m; }
-    void SetVerticalFit(FitMode m) { verticalFit = m; }
+    void SetHorizontalFit(FitMode m) {
+        horizontalFit = m;
+        MarkLayoutDirty();
+    }
+    void SetVerticalFit(FitMode m) {
+        verticalFit = m;
+        MarkLayoutDirty();
+    }
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }
     void OnEnable() override;

@@ -42,16 +42,30 @@ void RectTransform::OnDestroy() {
     layoutElement = nullptr;
 }
 
+void RectTransform::OnEnable() { MarkLayoutDirty(); }
+void RectTransform::OnDisable() { MarkLayoutDirty(); }
+
 void RectTransform::RegisterLayout(ILayoutElement* e, ILayoutController* c, ILayoutGroup* g, LayoutElement* le) {
+    MarkLayoutDirty();
     if (e && std::find(layoutElements.begin(), layoutElements.end(), e) == layoutElements.end())
         layoutElements.push_back(e);
-    if (c && std::find(layoutControllers.begin(), layoutControllers.end(), c) == layoutControllers.end())
-        layoutControllers.push_back(c);
+    if (c && std::find(layoutControllers.begin(), layoutControllers.end(), c) == layoutControllers.end()) {
+        // Self-fitters run before groups on the same object: keep them first.
+        if (dynamic_cast<ILayoutSelfController*>(c)) {
+            auto firstGroup = std::find_if(layoutControllers.begin(), layoutControllers.end(), [](ILayoutController* x) {
+                return dynamic_cast<ILayoutSelfController*>(x) == nullptr;
+            });
+            layoutControllers.insert(firstGroup, c);
+        } else {
+            layoutControllers.push_back(c);
+        }
+    }
     if (g) layoutGroup = g;
     if (le) layoutElement = le;
 }
 
 void RectTransform::UnregisterLayout(ILayoutElement* e, ILayoutController* c, ILayoutGroup* g, LayoutElement* le) {
+    MarkLayoutDirty();
     if (e) std::erase(layoutElements, e);
     if (c) std::erase(layoutControllers, c);
     if (g && layoutGroup == g) layoutGroup = nullptr;
@@ -115,7 +129,10 @@ void RectTransform::SyncWith(glm::vec2 parentSize, glm::vec2 parentPivot) const 
     glm::vec2 ref = AnchorRef(parentSize, parentPivot);
     glm::vec3 lp = t.LocalPosition();
     if (synced) {
-        if (parent != syncedParent) anchoredPosition = glm::vec2(lp) - ref; // reparented: keep the pose
+        if (parent != syncedParent) {
+            anchoredPosition = glm::vec2(lp) - ref; // reparented: keep the pose
+            MarkLayoutDirty();
+        }
         else if (lp.x != written.x || lp.y != written.y) anchoredPosition = glm::vec2(lp) - writtenRef;
     }
     glm::vec3 want(anchoredPosition + ref, lp.z);
@@ -126,20 +143,30 @@ void RectTransform::SyncWith(glm::vec2 parentSize, glm::vec2 parentPivot) const 
     synced = true;
 }
 
+void RectTransform::Adopt() const {
+    const Transform& t = GetTransform();
+    if (!synced || t.Parent() != syncedParent) {
+        Sync();
+        return;
+    }
+    const glm::vec3& lp = t.LocalPosition();
+    if (lp.x != written.x || lp.y != written.y) Sync();
+}
+
 glm::vec2 RectTransform::AnchoredPosition() const {
-    Sync();
+    Adopt();
     return anchoredPosition;
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
-    Sync();
+    Adopt();
     if (anchoredPosition == v) return;
     anchoredPosition = v;
     Sync();
 }
 
 void RectTransform::SetAnchoredPositionAxis(int axis, float value) {
-    Sync();
+    Adopt();
     if (anchoredPosition[axis] == value) return;
     anchoredPosition[axis] = value;
     Sync();
@@ -147,37 +174,42 @@ void RectTransform::SetAnchoredPositionAxis(int axis, float value) {
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
     if (anchorMin == v) return;
-    Sync();
+    Adopt();
     anchorMin = v;
+    MarkLayoutDirty();
     Sync();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 v) {
     if (anchorMax == v) return;
-    Sync();
+    Adopt();
     anchorMax = v;
+    MarkLayoutDirty();
     Sync();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     if (anchorMin == min && anchorMax == max) return;
-    Sync();
+    Adopt();
     anchorMin = min;
     anchorMax = max;
+    MarkLayoutDirty();
     Sync();
 }
 
 void RectTransform::SetPivot(glm::vec2 v) {
     if (pivot == v) return;
-    Sync();
+    Adopt();
     pivot = v;
+    MarkLayoutDirty();
     Sync();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     if (sizeDelta == v) return;
-    Sync();
+    Adopt();
     sizeDelta = v;
+    MarkLayoutDirty();
     Sync();
 }
 
@@ -189,21 +221,22 @@ void RectTransform::SetSizeDeltaAxis(int axis, float value) {
 
 glm::vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - sizeDelta * pivot; }
 
+
 glm::vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + sizeDelta * (glm::vec2(1.0f) - pivot); }
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     glm::vec2 offset = v - OffsetMin();
-    Sync();
     sizeDelta -= offset;
     anchoredPosition += offset * (glm::vec2(1.0f) - pivot);
+    MarkLayoutDirty();
     Sync();
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
     glm::vec2 offset = v - OffsetMax();
-    Sync();
     sizeDelta += offset;
     anchoredPosition += offset * pivot;
+    MarkLayoutDirty();
     Sync();
 }
 

@@ -81,6 +81,8 @@ public:
 
     /// Brings the Transform's local x/y in line with anchoredPosition (and adopts direct moves).
     void Sync() const;
+    /// Adopts a direct move of the Transform (or a reparent) if there was one; cheap otherwise.
+    void Adopt() const;
     /// Sync with the parent's size and pivot already known (the per-frame pass).
     void SyncWith(glm::vec2 parentSize, glm::vec2 parentPivot) const;
 
@@ -91,6 +93,7 @@ public:
     RectMask* GetMask() const { return mask; }
     Grayscale* GetGrayscale() const { return grayscale; }
     const std::vector<ILayoutElement*>& LayoutElements() const { return layoutElements; }
+    /// Self-fitters first, then groups.
     const std::vector<ILayoutController*>& LayoutControllers() const { return layoutControllers; }
     ILayoutGroup* GetLayoutGroup() const { return layoutGroup; }
     /// True when a LayoutElement here asks layout groups to skip this object.
@@ -117,6 +120,8 @@ public:
     glm::vec2 SizeWith(glm::vec2 parentSize) const { return parentSize * (anchorMax - anchorMin) + sizeDelta; }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
