@@ -13,6 +13,11 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 using namespace Engine;
 using namespace Engine::UI;
 
@@ -52,6 +57,19 @@ float BrightShare(const Picture& p, const Rect& r) {
     return all ? static_cast<float>(bright) / all : 0.0f;
 }
 
+/// Sanitizer builds: keeps every library loaded now (the GL driver) mapped until exit, so the leak
+/// checker can name the driver's own leaks (and suppress them) instead of an unloaded module.
+void PinLoadedLibraries() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 void Shoot(const std::string& templatePath, int width, int height, SafeAreaInsets insets) {
     Testing::TempDir data;
     std::filesystem::path dir = std::filesystem::current_path() / "ui-screenshots";
@@ -72,6 +90,7 @@ void Shoot(const std::string& templatePath, int width, int height, SafeAreaInset
         app.Shutdown();
         GTEST_SKIP() << "no GL context can be made here";
     }
+    PinLoadedLibraries();
     Screen::SetSafeAreaInsets(insets);
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>();
