@@ -32,7 +32,8 @@ struct Scene {
 
 int CountWidgets(GameObject& o) {
     int n = o.GetComponent<Graphic>() ? 1 : 0;
-    for (Transform* c : o.GetTransform().Children()) n += CountWidgets(c->GetGameObject());
+    for (Transform* c : o.GetTransform().Children())
+        n += CountWidgets(c->GetGameObject());
     return n;
 }
 
@@ -124,7 +125,8 @@ Scene& Get() {
 
 void BM_UICanvasPassAndLayout(benchmark::State& state) {
     Scene& s = Get();
-    for (auto _ : state) Canvas::UpdateCanvases();
+    for (auto _ : state)
+        Canvas::UpdateCanvases();
     state.counters["widgets"] = s.widgets;
 }
 BENCHMARK(BM_UICanvasPassAndLayout)->Unit(benchmark::kMicrosecond);
@@ -132,7 +134,8 @@ BENCHMARK(BM_UICanvasPassAndLayout)->Unit(benchmark::kMicrosecond);
 void BM_UIForcedRebuildOfTheList(benchmark::State& state) {
     Scene& s = Get();
     RectTransform& rt = RectTransform::Of(*s.list);
-    for (auto _ : state) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+    for (auto _ : state)
+        LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
     state.counters["widgets"] = s.widgets;
 }
 BENCHMARK(BM_UIForcedRebuildOfTheList)->Unit(benchmark::kMicrosecond);
@@ -203,13 +206,15 @@ BENCHMARK(BM_UIGridDrawListBuild)->Unit(benchmark::kMicrosecond);
 void BM_UIRaycast(benchmark::State& state) {
     Get();
     glm::vec2 p(270, 480);
-    for (auto _ : state) benchmark::DoNotOptimize(EventSystem::Raycast(p));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EventSystem::Raycast(p));
 }
 BENCHMARK(BM_UIRaycast)->Unit(benchmark::kMicrosecond);
 
 void BM_UIFrameHeadless(benchmark::State& state) {
     Scene& s = Get();
-    for (auto _ : state) s.app->Frame();
+    for (auto _ : state)
+        s.app->Frame();
     state.counters["widgets"] = s.widgets;
 }
 BENCHMARK(BM_UIFrameHeadless)->Unit(benchmark::kMicrosecond);
@@ -218,7 +223,8 @@ void BM_UILabelTextCached(benchmark::State& state) {
     Scene& s = Get();
     s.label->SetText("🪙 12.5<size=80%>K</size>");
     s.label->Layout();
-    for (auto _ : state) benchmark::DoNotOptimize(s.label->Layout().layout.get());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.label->Layout().layout.get());
 }
 BENCHMARK(BM_UILabelTextCached)->Unit(benchmark::kMicrosecond);
 

@@ -57,7 +57,8 @@ Json Serializer<UI::AnimValue>::Write(const UI::AnimValue& v, WriteContext&) {
     if (v.count == 0) return nullptr;
     if (v.count == 1) return Detail::FloatForWriting(v.v.x);
     Json a = Json::array();
-    for (int i = 0; i < v.count; ++i) a.push_back(Detail::FloatForWriting(v.v[i]));
+    for (int i = 0; i < v.count; ++i)
+        a.push_back(Detail::FloatForWriting(v.v[i]));
     return a;
 }
 
@@ -86,8 +87,10 @@ void AnimState::Describe(Fields<AnimState>& f) {
 
 float AnimState::Length() const {
     float l = std::max(0.0f, length);
-    for (const AnimTrack& t : tracks) l = std::max(l, std::max(0.0f, t.delay) + std::max(0.0f, t.duration));
-    for (const AnimEvent& e : events) l = std::max(l, e.time);
+    for (const AnimTrack& t : tracks)
+        l = std::max(l, std::max(0.0f, t.delay) + std::max(0.0f, t.duration));
+    for (const AnimEvent& e : events)
+        l = std::max(l, e.time);
     return l;
 }
 
@@ -156,7 +159,9 @@ const AnimState* UIAnimator::FindHash(int hash) const {
     return nullptr;
 }
 
-bool UIAnimator::HasState(std::string_view name) const { return Find(name) != nullptr; }
+bool UIAnimator::HasState(std::string_view name) const {
+    return Find(name) != nullptr;
+}
 
 void UIAnimator::CaptureRest() {
     if (!impl) impl = std::make_shared<Impl>();
@@ -167,7 +172,8 @@ void UIAnimator::CaptureRest() {
             b.rested = true;
             GameObject* o = FindTarget(GetGameObject(), t.target);
             if (!o) {
-                Log::Warn("{}: animator state \"{}\": no object at \"{}\"", ObjectPath(GetGameObject()), s.name, t.target);
+                Log::Warn("{}: animator state \"{}\": no object at \"{}\"", ObjectPath(GetGameObject()),
+                          s.name, t.target);
                 continue;
             }
             b.found = true;
@@ -185,9 +191,11 @@ void UIAnimator::CaptureRest() {
             if (Graphic* g = b.graphic.Get()) b.color = g->GetColor();
         }
     };
-    for (const AnimState& s : states) visit(s);
+    for (const AnimState& s : states)
+        visit(s);
     if (controller)
-        for (const AnimState& s : controller->states) visit(s);
+        for (const AnimState& s : controller->states)
+            visit(s);
     restCaptured = true;
 }
 
@@ -245,9 +253,15 @@ void UIAnimator::Stop() {
     ended = false;
 }
 
-bool UIAnimator::IsPlaying(std::string_view state) const { return current && !ended && currentName == state; }
-bool UIAnimator::IsPlaying() const { return current && !ended; }
-const std::string& UIAnimator::CurrentState() const { return currentName; }
+bool UIAnimator::IsPlaying(std::string_view state) const {
+    return current && !ended && currentName == state;
+}
+bool UIAnimator::IsPlaying() const {
+    return current && !ended;
+}
+const std::string& UIAnimator::CurrentState() const {
+    return currentName;
+}
 
 float UIAnimator::NormalizedTime() const {
     if (!current) return 0;
@@ -267,7 +281,8 @@ glm::vec4 ReadProperty(const UIAnimator::Binding& b, AnimProperty p) {
         if (Graphic* g = b.graphic.Get()) return {g->Alpha(), 0, 0, 0};
         return {1, 0, 0, 0};
     case AnimProperty::Scale: {
-        glm::vec3 s = o->GetTransform().LocalScale() / glm::max(glm::abs(b.scale), glm::vec3(1e-6f)) * glm::sign(b.scale);
+        glm::vec3 s = o->GetTransform().LocalScale() / glm::max(glm::abs(b.scale), glm::vec3(1e-6f)) *
+                      glm::sign(b.scale);
         return {s, 0};
     }
     case AnimProperty::Position:
@@ -295,8 +310,10 @@ void WriteProperty(UIAnimator::Binding& b, AnimProperty p, const glm::vec4& v, i
     if (!o) return;
     switch (p) {
     case AnimProperty::Alpha:
-        if (CanvasGroup* g = b.group.Get()) g->SetAlpha(v.x);
-        else if (Graphic* g = b.graphic.Get()) g->SetAlpha(std::clamp(v.x, 0.0f, 1.0f));
+        if (CanvasGroup* g = b.group.Get())
+            g->SetAlpha(v.x);
+        else if (Graphic* g = b.graphic.Get())
+            g->SetAlpha(std::clamp(v.x, 0.0f, 1.0f));
         break;
     case AnimProperty::Scale: {
         glm::vec3 s = count == 1 ? glm::vec3(v.x) : count == 2 ? glm::vec3(v.x, v.y, 1.0f) : glm::vec3(v);
@@ -338,7 +355,8 @@ void UIAnimator::Apply() {
         glm::vec4 from = impl->from[i];
         glm::vec4 to = t.to.IsSet() ? t.to.v : from;
         int count = t.to.IsSet() ? t.to.count : std::max(1, t.from.count);
-        if (t.to.IsSet() && t.to.count == 1 && t.property == AnimProperty::Scale) to = glm::vec4(t.to.v.x, t.to.v.x, t.to.v.x, 0);
+        if (t.to.IsSet() && t.to.count == 1 && t.property == AnimProperty::Scale)
+            to = glm::vec4(t.to.v.x, t.to.v.x, t.to.v.x, 0);
         if (t.property == AnimProperty::Scale) count = 3;
         if (local < 0 && !impl->holdsBefore[i]) continue;
         float frac = local < 0 ? 0.0f : (t.duration <= 0 ? 1.0f : std::clamp(local / t.duration, 0.0f, 1.0f));
@@ -354,7 +372,8 @@ void UIAnimator::Fire(const std::string& name) {
     if (!self) return;
     std::vector<Ref<Component>> handlers;
     for (const auto& c : GetGameObject().Components())
-        if (!c->IsDestroying() && dynamic_cast<IAnimationEventHandler*>(c.get())) handlers.emplace_back(c.get());
+        if (!c->IsDestroying() && dynamic_cast<IAnimationEventHandler*>(c.get()))
+            handlers.emplace_back(c.get());
     for (auto& h : handlers)
         if (Component* c = h.Get()) dynamic_cast<IAnimationEventHandler*>(c)->OnAnimationEvent(name);
 }
@@ -428,21 +447,32 @@ void UIAnimator::Validate(ValidationReport& r) const {
             }
             bool ok = true;
             switch (t.property) {
-            case AnimProperty::Alpha: ok = o->GetComponent<CanvasGroup>() || o->GetComponent<Graphic>(); break;
-            case AnimProperty::Color: ok = o->GetComponent<Graphic>() != nullptr; break;
-            case AnimProperty::Fill: ok = o->GetComponent<Image>() != nullptr; break;
+            case AnimProperty::Alpha:
+                ok = o->GetComponent<CanvasGroup>() || o->GetComponent<Graphic>();
+                break;
+            case AnimProperty::Color:
+                ok = o->GetComponent<Graphic>() != nullptr;
+                break;
+            case AnimProperty::Fill:
+                ok = o->GetComponent<Image>() != nullptr;
+                break;
             case AnimProperty::Position:
-            case AnimProperty::Size: ok = RectTransform::Find(*o) != nullptr; break;
-            default: break;
+            case AnimProperty::Size:
+                ok = RectTransform::Find(*o) != nullptr;
+                break;
+            default:
+                break;
             }
             if (!ok)
                 r.Problem(field, fmt::format("\"{}\" has nothing the {} track can drive", t.target,
                                              EnumName(t.property)));
         }
     };
-    for (const AnimState& s : states) check(s, "states");
+    for (const AnimState& s : states)
+        check(s, "states");
     if (controller)
-        for (const AnimState& s : controller->states) check(s, "controller");
+        for (const AnimState& s : controller->states)
+            check(s, "controller");
     if (!playOnEnable.empty() && !Find(playOnEnable))
         r.Problem("playOnEnable", fmt::format("no state \"{}\"", playOnEnable));
 }

@@ -40,7 +40,8 @@ namespace Engine::UI {
 
 enum class AnimProperty { Alpha, Scale, Position, Rotation, Color, Fill, Size };
 
-/// Up to four numbers: a number, an array, or a "#rrggbb[aa]" colour in JSON; none = "from the current value".
+/// Up to four numbers: a number, an array, or a "#rrggbb[aa]" colour in JSON; none = "from the current
+/// value".
 struct AnimValue {
     glm::vec4 v{0.0f};
     int count = 0;
@@ -61,7 +62,9 @@ struct AnimTrack {
 struct AnimEvent {
     float time = 0; ///< seconds from the state's start
     std::string name;
-    static void Describe(Fields<AnimEvent>& f) { f.Field("time", &AnimEvent::time).Field("name", &AnimEvent::name); }
+    static void Describe(Fields<AnimEvent>& f) {
+        f.Field("time", &AnimEvent::time).Field("name", &AnimEvent::name);
+    }
 };
 
 struct AnimState {
@@ -149,9 +152,11 @@ private:
 } // namespace Engine::UI
 
 ENGINE_ENUM_NAMES(Engine::UI::AnimProperty, {Engine::UI::AnimProperty::Alpha, "Alpha"},
-                  {Engine::UI::AnimProperty::Scale, "Scale"}, {Engine::UI::AnimProperty::Position, "Position"},
-                  {Engine::UI::AnimProperty::Rotation, "Rotation"}, {Engine::UI::AnimProperty::Color, "Color"},
-                  {Engine::UI::AnimProperty::Fill, "Fill"}, {Engine::UI::AnimProperty::Size, "Size"});
+                  {Engine::UI::AnimProperty::Scale, "Scale"},
+                  {Engine::UI::AnimProperty::Position, "Position"},
+                  {Engine::UI::AnimProperty::Rotation, "Rotation"},
+                  {Engine::UI::AnimProperty::Color, "Color"}, {Engine::UI::AnimProperty::Fill, "Fill"},
+                  {Engine::UI::AnimProperty::Size, "Size"});
 ENGINE_ENUM_NAMES(Engine::Ease, {Engine::Ease::Linear, "Linear"}, {Engine::Ease::InQuad, "InQuad"},
                   {Engine::Ease::OutQuad, "OutQuad"}, {Engine::Ease::InOutQuad, "InOutQuad"},
                   {Engine::Ease::InCubic, "InCubic"}, {Engine::Ease::OutCubic, "OutCubic"},

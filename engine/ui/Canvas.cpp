@@ -28,8 +28,10 @@ void SyncTree(RectTransform& rt, glm::vec2 parentSize, glm::vec2 parentPivot) {
             for (Transform* c : t.Children()) {
                 GameObject& o = c->GetGameObject();
                 if (!o.ActiveSelf()) continue;
-                if (RectTransform* crt = RectTransform::Find(o)) SyncTree(*crt, size, pivot);
-                else Children(*c, glm::vec2(0.0f), glm::vec2(0.5f));
+                if (RectTransform* crt = RectTransform::Find(o))
+                    SyncTree(*crt, size, pivot);
+                else
+                    Children(*c, glm::vec2(0.0f), glm::vec2(0.5f));
             }
         }
     };
@@ -48,8 +50,8 @@ void Canvas::Describe(Fields<Canvas>& f) {
         .Field("scaleFactor", &Canvas::scaleFactor);
 }
 
-float Canvas::ComputeScaleFactor(CanvasScaleMode mode, glm::vec2 screen, glm::vec2 reference, ScreenMatchMode match,
-                                 float matchWidthOrHeight, float constantFactor) {
+float Canvas::ComputeScaleFactor(CanvasScaleMode mode, glm::vec2 screen, glm::vec2 reference,
+                                 ScreenMatchMode match, float matchWidthOrHeight, float constantFactor) {
     if (mode == CanvasScaleMode::ConstantPixelSize) return constantFactor > 0 ? constantFactor : 1.0f;
     if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
     switch (match) {
@@ -58,8 +60,10 @@ float Canvas::ComputeScaleFactor(CanvasScaleMode mode, glm::vec2 screen, glm::ve
         float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
         return std::exp2(logW + (logH - logW) * m);
     }
-    case ScreenMatchMode::Expand: return std::min(screen.x / reference.x, screen.y / reference.y);
-    case ScreenMatchMode::Shrink: return std::max(screen.x / reference.x, screen.y / reference.y);
+    case ScreenMatchMode::Expand:
+        return std::min(screen.x / reference.x, screen.y / reference.y);
+    case ScreenMatchMode::Shrink:
+        return std::max(screen.x / reference.x, screen.y / reference.y);
     }
     return 1.0f;
 }
@@ -75,9 +79,13 @@ void Canvas::OnDisable() {
     std::erase(Registry(), this);
 }
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
+}
 
-RectTransform& Canvas::GetRectTransform() const { return RectTransform::Of(GetGameObject()); }
+RectTransform& Canvas::GetRectTransform() const {
+    return RectTransform::Of(GetGameObject());
+}
 
 Canvas* Canvas::RootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
@@ -86,7 +94,9 @@ Canvas* Canvas::RootCanvas() const {
     return root;
 }
 
-bool Canvas::IsRootCanvas() const { return RootCanvas() == this; }
+bool Canvas::IsRootCanvas() const {
+    return RootCanvas() == this;
+}
 
 float Canvas::ScaleFactor() const {
     const Canvas* root = RootCanvas();
@@ -97,8 +107,8 @@ float Canvas::ScaleFactor() const {
 }
 
 void Canvas::UpdateRoot(glm::vec2 screen) {
-    computedScale =
-        ComputeScaleFactor(scaleMode, screen, referenceResolution, screenMatchMode, matchWidthOrHeight, scaleFactor);
+    computedScale = ComputeScaleFactor(scaleMode, screen, referenceResolution, screenMatchMode,
+                                       matchWidthOrHeight, scaleFactor);
     if (computedScale != lastScale || screen != lastScreen) MarkLayoutDirty(); // text sizes follow the scale
     lastScale = computedScale;
     lastScreen = screen;
@@ -160,7 +170,9 @@ void CanvasGroup::Describe(Fields<CanvasGroup>& f) {
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
-void CanvasGroup::OnEnable() { RectTransform::Of(GetGameObject()).Register(this); }
+void CanvasGroup::OnEnable() {
+    RectTransform::Of(GetGameObject()).Register(this);
+}
 
 void CanvasGroup::OnDisable() {
     if (auto* rt = RectTransform::Find(GetGameObject())) rt->Unregister(this);
@@ -199,9 +211,13 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& o) {
 
 // ---------------------------------------------------------------------------
 
-Rect RectMask::ScreenClipRect() const { return RectTransform::Of(GetGameObject()).ScreenRect(); }
+Rect RectMask::ScreenClipRect() const {
+    return RectTransform::Of(GetGameObject()).ScreenRect();
+}
 
-void RectMask::OnEnable() { RectTransform::Of(GetGameObject()).Register(this); }
+void RectMask::OnEnable() {
+    RectTransform::Of(GetGameObject()).Register(this);
+}
 
 void RectMask::OnDisable() {
     if (auto* rt = RectTransform::Find(GetGameObject())) rt->Unregister(this);

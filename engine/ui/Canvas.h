@@ -64,8 +64,8 @@ public:
     void SetConstantScaleFactor(float f) { scaleFactor = f; }
 
     /// The factor these settings give for a window of `screen` pixels.
-    static float ComputeScaleFactor(CanvasScaleMode mode, glm::vec2 screen, glm::vec2 reference, ScreenMatchMode match,
-                                    float matchWidthOrHeight, float constantFactor);
+    static float ComputeScaleFactor(CanvasScaleMode mode, glm::vec2 screen, glm::vec2 reference,
+                                    ScreenMatchMode match, float matchWidthOrHeight, float constantFactor);
 
     /// Every enabled canvas, in the order they were enabled.
     static const std::vector<Canvas*>& All();
@@ -146,7 +146,10 @@ public:
 
 } // namespace Engine::UI
 
-ENGINE_ENUM_NAMES(Engine::UI::CanvasScaleMode, {Engine::UI::CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+ENGINE_ENUM_NAMES(Engine::UI::CanvasScaleMode,
+                  {Engine::UI::CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
                   {Engine::UI::CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"});
-ENGINE_ENUM_NAMES(Engine::UI::ScreenMatchMode, {Engine::UI::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
-                  {Engine::UI::ScreenMatchMode::Expand, "Expand"}, {Engine::UI::ScreenMatchMode::Shrink, "Shrink"});
+ENGINE_ENUM_NAMES(Engine::UI::ScreenMatchMode,
+                  {Engine::UI::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+                  {Engine::UI::ScreenMatchMode::Expand, "Expand"},
+                  {Engine::UI::ScreenMatchMode::Shrink, "Shrink"});

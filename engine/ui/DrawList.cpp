@@ -46,8 +46,8 @@ void Apply(const RectTransform& rt, WalkState& s, bool includeMask) {
     }
 }
 
-void Visit(GameObject& o, const WalkState& parent, glm::vec2 parentSize, const GameObject& root, Canvas* drawRoot,
-           std::vector<WalkEntry>& out) {
+void Visit(GameObject& o, const WalkState& parent, glm::vec2 parentSize, const GameObject& root,
+           Canvas* drawRoot, std::vector<WalkEntry>& out) {
     WalkState s = parent;
     glm::vec2 size(0.0f);
     if (RectTransform* rt = RectTransform::Find(o)) {
@@ -93,14 +93,16 @@ void Visit(GameObject& o, const WalkState& parent, glm::vec2 parentSize, const G
 /// What the parents of a nested canvas that draws on its own give it.
 WalkState Inherited(const GameObject& o) {
     std::vector<const GameObject*> chain;
-    for (const GameObject* p = o.ParentObject(); p; p = p->ParentObject()) chain.push_back(p);
+    for (const GameObject* p = o.ParentObject(); p; p = p->ParentObject())
+        chain.push_back(p);
     WalkState s;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const RectTransform* rt = RectTransform::Find(**it);
         if (!rt) continue;
         if (rt->GetOwnCanvas()) s.raycasterOn = RaycasterOn(**it, s.raycasterOn);
         Apply(*rt, s, true);
-        if (Grayscale* g = rt->GetGrayscale(); g && g->IncludeChildren()) s.grey = std::max(s.grey, g->Amount());
+        if (Grayscale* g = rt->GetGrayscale(); g && g->IncludeChildren())
+            s.grey = std::max(s.grey, g->Amount());
     }
     return s;
 }
@@ -129,7 +131,8 @@ LocalQuad LocalQuad::FromRect(const Rect& r, Color c) {
     q.pos[1] = {r.X, r.YMax()};
     q.pos[2] = {r.XMax(), r.YMax()};
     q.pos[3] = {r.XMax(), r.Y};
-    for (auto& col : q.color) col = c;
+    for (auto& col : q.color)
+        col = c;
     q.SetShape(r);
     return q;
 }
@@ -137,7 +140,8 @@ LocalQuad LocalQuad::FromRect(const Rect& r, Color c) {
 void LocalQuad::SetShape(const Rect& r) {
     glm::vec2 centre = r.Center();
     halfSize = r.Size() * 0.5f;
-    for (int i = 0; i < 4; ++i) local[i] = pos[i] - centre;
+    for (int i = 0; i < 4; ++i)
+        local[i] = pos[i] - centre;
 }
 
 void LocalQuad::SetUVRect(glm::vec4 r) {
@@ -153,7 +157,8 @@ void DrawList::Clear() {
     pages.clear();
 }
 
-void DrawList::Add(const LocalQuad& q, const DrawState& st, const std::shared_ptr<TexturePage>& sprite, int glyphPage) {
+void DrawList::Add(const LocalQuad& q, const DrawState& st, const std::shared_ptr<TexturePage>& sprite,
+                   int glyphPage) {
     bool usesSprite = q.mode == QuadMode::Sprite || q.mode == QuadMode::RoundSprite;
     bool usesGlyph = q.mode == QuadMode::Glyph || q.mode == QuadMode::ColorGlyph;
     const TexturePage* page = usesSprite ? sprite.get() : nullptr;
@@ -162,7 +167,8 @@ void DrawList::Add(const LocalQuad& q, const DrawState& st, const std::shared_pt
 
     // Fully clipped quads are dropped (cheap bounds test in screen space).
     glm::vec2 screen[4];
-    for (int i = 0; i < 4; ++i) screen[i] = glm::vec2(st.matrix * glm::vec4(q.pos[i], 0.0f, 1.0f));
+    for (int i = 0; i < 4; ++i)
+        screen[i] = glm::vec2(st.matrix * glm::vec4(q.pos[i], 0.0f, 1.0f));
     if (st.clipped) {
         glm::vec2 lo = glm::min(glm::min(screen[0], screen[1]), glm::min(screen[2], screen[3]));
         glm::vec2 hi = glm::max(glm::max(screen[0], screen[1]), glm::max(screen[2], screen[3]));
@@ -214,7 +220,8 @@ void DrawList::Add(const LocalQuad& q, const DrawState& st, const std::shared_pt
     }
 }
 
-void DrawList::AddTriangle(const LocalQuad& q, const DrawState& st, const std::shared_ptr<TexturePage>& sprite) {
+void DrawList::AddTriangle(const LocalQuad& q, const DrawState& st,
+                           const std::shared_ptr<TexturePage>& sprite) {
     LocalQuad t = q;
     t.pos[3] = t.pos[2];
     t.uv[3] = t.uv[2];
@@ -228,7 +235,8 @@ namespace {
 /// Screen bounding box of a local rectangle.
 Rect ScreenBounds(const glm::mat4& m, const Rect& r) {
     glm::vec2 c[4] = {glm::vec2(m * glm::vec4(r.X, r.Y, 0, 1)), glm::vec2(m * glm::vec4(r.X, r.YMax(), 0, 1)),
-                      glm::vec2(m * glm::vec4(r.XMax(), r.YMax(), 0, 1)), glm::vec2(m * glm::vec4(r.XMax(), r.Y, 0, 1))};
+                      glm::vec2(m * glm::vec4(r.XMax(), r.YMax(), 0, 1)),
+                      glm::vec2(m * glm::vec4(r.XMax(), r.Y, 0, 1))};
     glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
     glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
     return Rect::MinMax(lo, hi);
@@ -239,7 +247,8 @@ Rect ScreenBounds(const glm::mat4& m, const Rect& r) {
 void DrawList::Build() {
     std::vector<WalkEntry> entries;
     WalkCanvases(entries);
-    const Rect screen(0, 0, static_cast<float>(Input::ScreenWidth()), static_cast<float>(Input::ScreenHeight()));
+    const Rect screen(0, 0, static_cast<float>(Input::ScreenWidth()),
+                      static_cast<float>(Input::ScreenHeight()));
     for (int attempt = 0; attempt < 2; ++attempt) {
         Clear();
         uint64_t generation = TextService::AtlasGeneration();

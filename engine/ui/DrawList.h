@@ -35,14 +35,14 @@ enum class QuadMode : uint8_t {
 };
 
 struct UIVertex {
-    glm::vec2 position;  ///< screen pixels, origin bottom left
-    glm::vec2 uv;        ///< texture coordinates (v grows downwards over the page)
-    glm::vec2 local;     ///< point in the shape's space (centre origin), UI units
-    glm::vec2 halfSize;  ///< half size of the shape, UI units
-    uint32_t color;      ///< RGBA8 straight alpha
-    uint32_t color2;     ///< border / outline colour, RGBA8
-    glm::vec4 shape;     ///< corner radius, border width, softness (UI units; glyphs: outline texels), mode
-    glm::vec4 extra;     ///< grey-out 0..1, UI units per pixel, unused, unused
+    glm::vec2 position; ///< screen pixels, origin bottom left
+    glm::vec2 uv;       ///< texture coordinates (v grows downwards over the page)
+    glm::vec2 local;    ///< point in the shape's space (centre origin), UI units
+    glm::vec2 halfSize; ///< half size of the shape, UI units
+    uint32_t color;     ///< RGBA8 straight alpha
+    uint32_t color2;    ///< border / outline colour, RGBA8
+    glm::vec4 shape;    ///< corner radius, border width, softness (UI units; glyphs: outline texels), mode
+    glm::vec4 extra;    ///< grey-out 0..1, UI units per pixel, unused, unused
 };
 
 struct DrawBatch {
@@ -69,7 +69,7 @@ struct DrawState {
 struct LocalQuad {
     glm::vec2 pos[4];
     glm::vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    glm::vec2 local[4];         ///< defaults to pos relative to the shape centre (set by SetShape)
+    glm::vec2 local[4]; ///< defaults to pos relative to the shape centre (set by SetShape)
     glm::vec2 halfSize{0, 0};
     Color color[4];
     Color color2 = Color::Clear();
@@ -90,7 +90,8 @@ public:
     void Add(const LocalQuad& q, const DrawState& state, const std::shared_ptr<TexturePage>& sprite = nullptr,
              int glyphPage = -1);
     /// A triangle (as a quad with a repeated corner).
-    void AddTriangle(const LocalQuad& q, const DrawState& state, const std::shared_ptr<TexturePage>& sprite = nullptr);
+    void AddTriangle(const LocalQuad& q, const DrawState& state,
+                     const std::shared_ptr<TexturePage>& sprite = nullptr);
 
     const std::vector<UIVertex>& Vertices() const { return vertices; }
     const std::vector<DrawBatch>& Batches() const { return batches; }

@@ -59,7 +59,8 @@ void ExitAll(PointerEventData& d) {
     std::vector<Ref<GameObject>> hovered;
     hovered.swap(d.hovered);
     for (auto& h : hovered)
-        ExecuteEvents::Execute<IPointerExitHandler>(h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
+        ExecuteEvents::Execute<IPointerExitHandler>(h.Get(),
+                                                    [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
     d.pointerEnter.Reset();
 }
 
@@ -73,7 +74,8 @@ void HandlePointerExitAndEnter(PointerEventData& d, GameObject* target) {
     if (GameObject* old = d.pointerEnter.Get()) {
         for (GameObject* t = old; t && t != common; t = t->ParentObject()) {
             Ref<GameObject> keep(t);
-            ExecuteEvents::Execute<IPointerExitHandler>(t, [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
+            ExecuteEvents::Execute<IPointerExitHandler>(t,
+                                                        [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
             std::erase_if(d.hovered, [&](const Ref<GameObject>& r) { return r == keep; });
             if (!keep) break; // destroyed by its handler
         }
@@ -81,7 +83,8 @@ void HandlePointerExitAndEnter(PointerEventData& d, GameObject* target) {
     d.pointerEnter = target;
     for (GameObject* t = target; t && t != common; t = t->ParentObject()) {
         Ref<GameObject> keep(t);
-        ExecuteEvents::Execute<IPointerEnterHandler>(t, [&](IPointerEnterHandler& x) { x.OnPointerEnter(d); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(t,
+                                                     [&](IPointerEnterHandler& x) { x.OnPointerEnter(d); });
         if (!keep) break;
         d.hovered.push_back(keep);
     }
@@ -107,13 +110,15 @@ void ProcessPress(GameObject* current) {
     DeselectIfSelectionChanged(current);
     if (d.pointerEnter.Get() != current || !current) HandlePointerExitAndEnter(d, current);
 
-    GameObject* pressed =
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(current, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        current, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
 
     double now = Time::UnscaledTimeSinceStart();
-    if (pressed && pressed == d.lastPress.Get() && now - d.clickTime < 0.3) ++d.clickCount;
-    else d.clickCount = 1;
+    if (pressed && pressed == d.lastPress.Get() && now - d.clickTime < 0.3)
+        ++d.clickCount;
+    else
+        d.clickCount = 1;
     d.clickTime = now;
 
     d.pointerPress = pressed;
@@ -127,11 +132,13 @@ void ProcessPress(GameObject* current) {
 void ProcessRelease(GameObject* current) {
     State& s = S();
     PointerEventData& d = s.data;
-    ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(),
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
     GameObject* pressed = d.pointerPress.Get();
     if (pressed && pressed == clickHandler && d.eligibleForClick) {
-        ExecuteEvents::Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        ExecuteEvents::Execute<IPointerClickHandler>(pressed,
+                                                     [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     } else if (d.pointerDrag && d.dragging) {
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(current, [&](IDropHandler& h) { h.OnDrop(d); });
     }
@@ -140,7 +147,8 @@ void ProcessRelease(GameObject* current) {
     d.pointerPress.Reset();
     d.rawPointerPress.Reset();
     if (d.pointerDrag && d.dragging)
-        ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+        ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.Get(),
+                                                [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     d.dragging = false;
     d.pointerDrag.Reset();
     // A touch leaves the screen: everything entered is exited.
@@ -164,7 +172,8 @@ void ProcessDrag() {
     if (!d.dragging) return;
     // A drag that started on something else (a button in a list) takes the press away from it.
     if (d.pointerPress.Get() != d.pointerDrag.Get()) {
-        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(),
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         d.eligibleForClick = false;
         d.pointerPress.Reset();
         d.rawPointerPress.Reset();
@@ -177,9 +186,11 @@ void Cancel() {
     State& s = S();
     PointerEventData& d = s.data;
     if (s.pressActive) {
-        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(),
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         if (d.pointerDrag && d.dragging)
-            ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+            ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.Get(),
+                                                    [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     }
     ExitAll(d);
     d.eligibleForClick = false;
@@ -202,14 +213,18 @@ void EventSystem::SetEnabled(bool enabled) {
     s.enabled = enabled;
 }
 
-bool EventSystem::IsEnabled() { return S().enabled; }
+bool EventSystem::IsEnabled() {
+    return S().enabled;
+}
 
 RaycastResult EventSystem::Raycast(glm::vec2 p) {
     auto hits = RaycastImpl(p, true);
     return hits.empty() ? RaycastResult{} : hits.front();
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 p) { return RaycastImpl(p, false); }
+std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 p) {
+    return RaycastImpl(p, false);
+}
 
 bool EventSystem::IsPointerOverUI() {
     State& s = S();
@@ -223,15 +238,21 @@ bool EventSystem::IsPointerOverUI() {
     return s.overResult;
 }
 
-float EventSystem::DragThreshold() { return S().dragThreshold; }
-void EventSystem::SetDragThreshold(float units) { S().dragThreshold = std::max(0.0f, units); }
+float EventSystem::DragThreshold() {
+    return S().dragThreshold;
+}
+void EventSystem::SetDragThreshold(float units) {
+    S().dragThreshold = std::max(0.0f, units);
+}
 
 float EventSystem::DragThresholdPixels() {
     float scale = static_cast<float>(Screen::Width()) / 1080.0f;
     return std::max(1.0f, S().dragThreshold * scale);
 }
 
-GameObject* EventSystem::CurrentSelected() { return S().selected.Get(); }
+GameObject* EventSystem::CurrentSelected() {
+    return S().selected.Get();
+}
 
 void EventSystem::SetSelected(GameObject* o) {
     State& s = S();
@@ -239,12 +260,17 @@ void EventSystem::SetSelected(GameObject* o) {
     if (old == o) return;
     s.selected = o;
     ExecuteEvents::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
-    if (o && s.selected.Get() == o) ExecuteEvents::Execute<ISelectHandler>(o, [](ISelectHandler& h) { h.OnSelect(); });
+    if (o && s.selected.Get() == o)
+        ExecuteEvents::Execute<ISelectHandler>(o, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
-const PointerEventData& EventSystem::Pointer() { return S().data; }
+const PointerEventData& EventSystem::Pointer() {
+    return S().data;
+}
 
-void EventSystem::InjectScroll(glm::vec2 notches) { S().pendingScroll += notches; }
+void EventSystem::InjectScroll(glm::vec2 notches) {
+    S().pendingScroll += notches;
+}
 
 void EventSystem::Process() {
     State& s = S();
@@ -280,11 +306,14 @@ void EventSystem::Process() {
         d.scrollDelta = s.pendingScroll;
         s.pendingScroll = glm::vec2(0.0f);
         if (GameObject* target = d.pointerCurrentRaycast.gameObject.Get())
-            ExecuteEvents::ExecuteHierarchy<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(d); });
+            ExecuteEvents::ExecuteHierarchy<IScrollHandler>(target,
+                                                            [&](IScrollHandler& h) { h.OnScroll(d); });
         d.scrollDelta = glm::vec2(0.0f);
     }
 }
 
-void EventSystem::Reset() { S() = State{}; }
+void EventSystem::Reset() {
+    S() = State{};
+}
 
 } // namespace Engine::UI

@@ -54,10 +54,10 @@ struct RaycastResult {
 };
 
 struct PointerEventData {
-    glm::vec2 position{0.0f};      ///< screen pixels, origin bottom left
-    glm::vec2 delta{0.0f};         ///< movement since the last frame, pixels
-    glm::vec2 pressPosition{0.0f}; ///< where the press began
-    glm::vec2 scrollDelta{0.0f};   ///< wheel notches (y up = away from the user)
+    glm::vec2 position{0.0f};        ///< screen pixels, origin bottom left
+    glm::vec2 delta{0.0f};           ///< movement since the last frame, pixels
+    glm::vec2 pressPosition{0.0f};   ///< where the press began
+    glm::vec2 scrollDelta{0.0f};     ///< wheel notches (y up = away from the user)
     Ref<GameObject> pointerEnter;    ///< the object the pointer last entered
     Ref<GameObject> pointerPress;    ///< the object that took the press (or nothing)
     Ref<GameObject> rawPointerPress; ///< the object under the pointer at the press
@@ -167,7 +167,8 @@ public:
         Ref<GameObject> keep(o);
         std::vector<Ref<Component>> handlers;
         for (const auto& c : o->Components())
-            if (!c->IsDestroying() && c->IsActiveAndEnabled() && dynamic_cast<T*>(c.get())) handlers.emplace_back(c.get());
+            if (!c->IsDestroying() && c->IsActiveAndEnabled() && dynamic_cast<T*>(c.get()))
+                handlers.emplace_back(c.get());
         for (auto& h : handlers)
             if (Component* c = h.Get(); c && keep && c->IsActiveAndEnabled()) fn(*dynamic_cast<T*>(c));
         return !handlers.empty();

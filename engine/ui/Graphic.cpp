@@ -11,12 +11,18 @@
 namespace Engine::UI {
 
 void Graphic::Describe(Fields<Graphic>& f) {
-    f.Field("color", &Graphic::color).Field("colorName", &Graphic::colorName).Field("raycastTarget", &Graphic::raycastTarget);
+    f.Field("color", &Graphic::color)
+        .Field("colorName", &Graphic::colorName)
+        .Field("raycastTarget", &Graphic::raycastTarget);
 }
 
-RectTransform& Graphic::GetRectTransform() const { return RectTransform::Of(GetGameObject()); }
+RectTransform& Graphic::GetRectTransform() const {
+    return RectTransform::Of(GetGameObject());
+}
 
-Canvas* Graphic::GetCanvas() const { return GetRectTransform().GetCanvas(); }
+Canvas* Graphic::GetCanvas() const {
+    return GetRectTransform().GetCanvas();
+}
 
 bool Graphic::Raycast(glm::vec2 screenPoint) const {
     return Raycast(screenPoint, GetRectTransform().GetRect());
@@ -32,7 +38,8 @@ bool Graphic::Raycast(glm::vec2 screenPoint, const Rect& localRect) const {
         return localRect.Contains(local);
     }
     glm::vec2 local;
-    return RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, local) && localRect.Contains(local);
+    return RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, local) &&
+           localRect.Contains(local);
 }
 
 void Graphic::Awake() {
@@ -87,10 +94,13 @@ void Image::Describe(Fields<Image>& f) {
         .Field("gradientColor", &Image::gradientColor);
 }
 
-void Image::OnGraphicEnable() { GetRectTransform().RegisterLayout(this, nullptr, nullptr, nullptr); }
+void Image::OnGraphicEnable() {
+    GetRectTransform().RegisterLayout(this, nullptr, nullptr, nullptr);
+}
 
 void Image::OnGraphicDisable() {
-    if (auto* rt = RectTransform::Find(GetGameObject())) rt->UnregisterLayout(this, nullptr, nullptr, nullptr);
+    if (auto* rt = RectTransform::Find(GetGameObject()))
+        rt->UnregisterLayout(this, nullptr, nullptr, nullptr);
 }
 
 bool Image::SetStyle(const std::string& name) {
@@ -196,8 +206,8 @@ void Image::Populate(DrawList& list, const DrawState& state) {
 
     // Drop shadow under the shape (not for fills: a partial bar would cast a full shadow).
     if (shadowColor.a > 0 && type != Type::Filled) {
-        Rect shape(r.X - shadowSpread + shadowOffset.x, r.Y - shadowSpread + shadowOffset.y, r.Width + 2 * shadowSpread,
-                   r.Height + 2 * shadowSpread);
+        Rect shape(r.X - shadowSpread + shadowOffset.x, r.Y - shadowSpread + shadowOffset.y,
+                   r.Width + 2 * shadowSpread, r.Height + 2 * shadowSpread);
         float blur = std::max(shadowBlur, 0.5f);
         Rect quad(shape.X - blur, shape.Y - blur, shape.Width + 2 * blur, shape.Height + 2 * blur);
         LocalQuad q = LocalQuad::FromRect(quad, shadowColor);
@@ -209,7 +219,8 @@ void Image::Populate(DrawList& list, const DrawState& state) {
 
     auto shapeQuad = [&](const Rect& part) {
         LocalQuad q = LocalQuad::FromRect(part, color);
-        glm::vec2 corners[4] = {{part.X, part.Y}, {part.X, part.YMax()}, {part.XMax(), part.YMax()}, {part.XMax(), part.Y}};
+        glm::vec2 corners[4] = {
+            {part.X, part.Y}, {part.X, part.YMax()}, {part.XMax(), part.YMax()}, {part.XMax(), part.Y}};
         for (int i = 0; i < 4; ++i) {
             q.color[i] = ColorAt(r, corners[i], color, top, gradient);
             q.uv[i] = UVAt(r, corners[i], uv);
@@ -217,7 +228,8 @@ void Image::Populate(DrawList& list, const DrawState& state) {
         q.SetShape(r);
         q.shape = {radius, borderWidth, 0, 0};
         q.color2 = borderColor;
-        q.mode = rounded ? (sprite ? QuadMode::RoundSprite : QuadMode::Round) : (sprite ? QuadMode::Sprite : QuadMode::Solid);
+        q.mode = rounded ? (sprite ? QuadMode::RoundSprite : QuadMode::Round)
+                         : (sprite ? QuadMode::Sprite : QuadMode::Solid);
         return q;
     };
 
@@ -283,7 +295,8 @@ void Image::Populate(DrawList& list, const DrawState& state) {
             float t = (c - a0) * dir;
             if (t > 1e-5f && t < sweep - 1e-5f) angles.push_back(c);
         }
-        std::sort(angles.begin() + 1, angles.end(), [&](float x, float y) { return (x - a0) * dir < (y - a0) * dir; });
+        std::sort(angles.begin() + 1, angles.end(),
+                  [&](float x, float y) { return (x - a0) * dir < (y - a0) * dir; });
         angles.push_back(a0 + dir * sweep);
         glm::vec2 centre = r.Center(), half = r.Size() * 0.5f;
         for (size_t i = 0; i + 1 < angles.size(); ++i) {
@@ -309,7 +322,9 @@ void Image::Populate(DrawList& list, const DrawState& state) {
 
 // ---------------------------------------------------------------------------
 
-void Grayscale::OnEnable() { RectTransform::Of(GetGameObject()).Register(this); }
+void Grayscale::OnEnable() {
+    RectTransform::Of(GetGameObject()).Register(this);
+}
 
 void Grayscale::OnDisable() {
     if (auto* rt = RectTransform::Find(GetGameObject())) rt->Unregister(this);

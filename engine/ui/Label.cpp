@@ -19,7 +19,9 @@ Text::TextSystem& TextService::Get() {
     return system;
 }
 
-uint64_t TextService::AtlasGeneration() { return Get().Atlas().Generation(); }
+uint64_t TextService::AtlasGeneration() {
+    return Get().Atlas().Generation();
+}
 
 void Label::Describe(Fields<Label>& f) {
     // The style first, so a copy written from a live label reads back with its own values on top.
@@ -94,7 +96,8 @@ void Label::OnGraphicEnable() {
 }
 
 void Label::OnGraphicDisable() {
-    if (auto* rt = RectTransform::Find(GetGameObject())) rt->UnregisterLayout(this, nullptr, nullptr, nullptr);
+    if (auto* rt = RectTransform::Find(GetGameObject()))
+        rt->UnregisterLayout(this, nullptr, nullptr, nullptr);
 }
 
 float Label::PixelScale() const {
@@ -139,7 +142,9 @@ Text::TextStyle Label::MakeStyle(float scale) const {
     return s;
 }
 
-Label::LaidOut Label::Layout() const { return LayoutFor(GetRectTransform().Size()); }
+Label::LaidOut Label::Layout() const {
+    return LayoutFor(GetRectTransform().Size());
+}
 
 Label::LaidOut Label::LayoutFor(glm::vec2 size) const {
     float scale = PixelScale();
@@ -159,7 +164,8 @@ Label::LaidOut Label::LayoutFor(glm::vec2 size) const {
 
 glm::vec2 Label::PreferredSize(float maxWidth) const {
     float scale = PixelScale();
-    float w = std::isfinite(maxWidth) ? std::max(0.0f, maxWidth) * scale : std::numeric_limits<float>::infinity();
+    float w =
+        std::isfinite(maxWidth) ? std::max(0.0f, maxWidth) * scale : std::numeric_limits<float>::infinity();
     Text::TextStyle s = MakeStyle(scale);
     s.BestFit = false;
     MeasureCache& c = measureCache[std::isfinite(w) ? 1 : 0];
@@ -207,7 +213,8 @@ void Label::Populate(DrawList& list, const DrawState& state) {
 
     // Whole-pixel placement when the label is drawn unrotated at the canvas scale: crisp glyphs.
     const glm::mat4& m = state.matrix;
-    if (m[0][1] == 0 && m[1][0] == 0 && std::abs(m[0][0] - lo.scale) < 1e-4f && std::abs(m[1][1] - lo.scale) < 1e-4f) {
+    if (m[0][1] == 0 && m[1][0] == 0 && std::abs(m[0][0] - lo.scale) < 1e-4f &&
+        std::abs(m[1][1] - lo.scale) < 1e-4f) {
         glm::vec2 screen = glm::vec2(m * glm::vec4(topLeft, 0, 1));
         topLeft += (glm::round(screen) - screen) * inv;
     }
@@ -221,7 +228,8 @@ void Label::Populate(DrawList& list, const DrawState& state) {
         LocalQuad q;
         float texelsPerUnit = g.W > 0 ? (g.U1 - g.U0) * static_cast<float>(pageSize) / (g.W * inv) : 0;
         if (outline > 0 && texelsPerUnit > 0) {
-            // Grow the quad (and its texture window) by the outline; the shader stays inside the glyph's texels.
+            // Grow the quad (and its texture window) by the outline; the shader stays inside the glyph's
+            // texels.
             float du = outline * texelsPerUnit / static_cast<float>(pageSize);
             box = Rect(box.X - outline, box.Y - outline, box.Width + 2 * outline, box.Height + 2 * outline);
             uv = {uv.x - du, uv.y - du, uv.z + du, uv.w + du};
@@ -229,7 +237,8 @@ void Label::Populate(DrawList& list, const DrawState& state) {
         q = LocalQuad::FromRect(box, Color::White());
         q.SetUVRect(uv);
         // Glyph modes read the glyph's own texel window from these two attributes.
-        for (auto& l : q.local) l = {g.U0, g.V0};
+        for (auto& l : q.local)
+            l = {g.U0, g.V0};
         q.halfSize = {g.U1, g.V1};
         Color c;
         if (solid) {
@@ -243,7 +252,8 @@ void Label::Populate(DrawList& list, const DrawState& state) {
             c = Color(g.Color.r, g.Color.g, g.Color.b, g.Color.a * color.a);
             q.mode = QuadMode::Glyph;
         }
-        for (auto& col : q.color) col = c;
+        for (auto& col : q.color)
+            col = c;
         if (outline > 0 && texelsPerUnit > 0) {
             // A shadow of outlined text is the outlined silhouette in the shadow colour.
             q.color2 = solid ? c : outlineColor.WithAlpha(outlineColor.a * g.Color.a * color.a);
@@ -253,7 +263,8 @@ void Label::Populate(DrawList& list, const DrawState& state) {
     };
     if (shadowColor.a > 0) {
         float o = outlineColor.a > 0 ? outlineWidth : 0;
-        for (const Text::GlyphQuad& g : layout.Quads) emit(g, shadowOffset, &shadowColor, g.IsColor ? 0 : o);
+        for (const Text::GlyphQuad& g : layout.Quads)
+            emit(g, shadowOffset, &shadowColor, g.IsColor ? 0 : o);
     }
     for (const Text::GlyphQuad& g : layout.Quads)
         emit(g, {0, 0}, nullptr, g.IsColor || outlineColor.a <= 0 ? 0 : outlineWidth);

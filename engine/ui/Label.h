@@ -9,9 +9,8 @@
 // the canvas's pixel size so it stays crisp at any window size. As a layout
 // element it offers its unwrapped width and its wrapped height at the current
 // width. A theme text style named in `style` sets font, size, colour, outline
-// and shadow where it is read (fields written after it override it); `localizationKey`, when set, replaces the
-// text with the localized text when the label is enabled. Labels are no
-// raycast target unless asked.
+// and shadow where it is read (fields written after it override it); `localizationKey`, when set, replaces
+// the text with the localized text when the label is enabled. Labels are no raycast target unless asked.
 //
 // TextService is the one TextSystem the UI uses (fonts load on first use).
 #include "engine/text/Text.h"

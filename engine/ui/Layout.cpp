@@ -4,8 +4,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <climits>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Engine::UI {
@@ -51,8 +51,10 @@ void CalculationPass(RectTransform& rt, int axis) {
     // By index: a layout callback may add or remove components.
     const auto& elements = rt.LayoutElements();
     for (size_t i = 0; i < elements.size(); ++i) {
-        if (axis == 0) elements[i]->CalculateLayoutInputHorizontal();
-        else elements[i]->CalculateLayoutInputVertical();
+        if (axis == 0)
+            elements[i]->CalculateLayoutInputHorizontal();
+        else
+            elements[i]->CalculateLayoutInputVertical();
     }
 }
 
@@ -61,8 +63,10 @@ void ControlPass(RectTransform& rt, int axis) {
     // Self-fitters come first in the list, so a group on the same object lays out in the final size.
     const auto& controllers = rt.LayoutControllers();
     for (size_t i = 0; i < controllers.size(); ++i) {
-        if (axis == 0) controllers[i]->SetLayoutHorizontal();
-        else controllers[i]->SetLayoutVertical();
+        if (axis == 0)
+            controllers[i]->SetLayoutHorizontal();
+        else
+            controllers[i]->SetLayoutVertical();
     }
     for (Transform* c : rt.GetTransform().Children()) {
         GameObject& o = c->GetGameObject();
@@ -92,26 +96,38 @@ void RebuildRoots(RectTransform& rt, bool parentIsGroup) {
 
 } // namespace
 
-void MarkLayoutDirty() { ++gLayoutVersion; }
+void MarkLayoutDirty() {
+    ++gLayoutVersion;
+}
 
-uint64_t LayoutRebuilder::Version() { return gLayoutVersion; }
+uint64_t LayoutRebuilder::Version() {
+    return gLayoutVersion;
+}
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
-    return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0);
+    return axis == 0 ? GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0)
+                     : GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
     if (axis == 0)
-        return std::max(GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0),
-                        GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.PreferredWidth(); }, 0));
-    return std::max(GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0),
-                    GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.PreferredHeight(); }, 0));
+        return std::max(GetLayoutProperty(
+                            rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0),
+                        GetLayoutProperty(
+                            rect, [](const ILayoutElement& e) { return e.PreferredWidth(); }, 0));
+    return std::max(GetLayoutProperty(
+                        rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0),
+                    GetLayoutProperty(
+                        rect, [](const ILayoutElement& e) { return e.PreferredHeight(); }, 0));
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
-    return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.FlexibleWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.FlexibleHeight(); }, 0);
+    return axis == 0 ? GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.FlexibleWidth(); }, 0)
+                     : GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.FlexibleHeight(); }, 0);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
@@ -123,7 +139,9 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
     SyncSubtree(rect.GetTransform());
 }
 
-void LayoutRebuilder::RebuildRootsBelow(RectTransform& rect) { RebuildRoots(rect, false); }
+void LayoutRebuilder::RebuildRootsBelow(RectTransform& rect) {
+    RebuildRoots(rect, false);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -138,7 +156,9 @@ void LayoutElement::Describe(Fields<LayoutElement>& f) {
         .Field("layoutPriority", &LayoutElement::layoutPriority);
 }
 
-void LayoutElement::OnEnable() { RectTransform::Of(GetGameObject()).RegisterLayout(this, nullptr, nullptr, this); }
+void LayoutElement::OnEnable() {
+    RectTransform::Of(GetGameObject()).RegisterLayout(this, nullptr, nullptr, this);
+}
 
 void LayoutElement::OnDisable() {
     if (auto* rt = RectTransform::Find(GetGameObject())) rt->UnregisterLayout(this, nullptr, nullptr, this);
@@ -150,20 +170,22 @@ void LayoutGroup::Describe(Fields<LayoutGroup>& f) {
     f.Field("padding", &LayoutGroup::padding).Field("childAlignment", &LayoutGroup::childAlignment);
 }
 
-void LayoutGroup::OnEnable() { RectTransform::Of(GetGameObject()).RegisterLayout(this, this, this, nullptr); }
+void LayoutGroup::OnEnable() {
+    RectTransform::Of(GetGameObject()).RegisterLayout(this, this, this, nullptr);
+}
 
 void LayoutGroup::OnDisable() {
     if (auto* rt = RectTransform::Find(GetGameObject())) rt->UnregisterLayout(this, this, this, nullptr);
 }
 
-RectTransform& LayoutGroup::Rect() const { return RectTransform::Of(GetGameObject()); }
+RectTransform& LayoutGroup::Rect() const {
+    return RectTransform::Of(GetGameObject());
+}
 
 bool LayoutGroup::ChildrenChanged() {
     // Order, activation and scale of the children: what a group sees that no setter reports.
     uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint64_t v) {
-        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    };
+    auto mix = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
     for (Transform* c : GetTransform().Children()) {
         mix(reinterpret_cast<uintptr_t>(c));
         mix(c->GetGameObject().ActiveSelf() ? 1 : 2);
@@ -320,15 +342,17 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float surplus = size - GetTotalPreferredSize(axis);
     if (surplus > 0) {
         if (GetTotalFlexibleSize(axis) == 0)
-            pos = GetStartOffset(axis, GetTotalPreferredSize(axis) -
-                                           static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical()));
+            pos = GetStartOffset(
+                axis, GetTotalPreferredSize(axis) -
+                          static_cast<float>(axis == 0 ? padding.Horizontal() : padding.Vertical()));
         else if (GetTotalFlexibleSize(axis) > 0)
             itemFlexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
     }
     float minMaxLerp = 0;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-        minMaxLerp = std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
-                                0.0f, 1.0f);
+        minMaxLerp =
+            std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
+                       0.0f, 1.0f);
     for (RectTransform* child : children) {
         float min, preferred, flexible;
         GetChildSizes(*child, axis, controlSize, forceExpand, min, preferred, flexible);
@@ -349,17 +373,29 @@ void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, false);
 }
-void HorizontalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
-void HorizontalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, false); }
-void HorizontalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
+void HorizontalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, false);
+}
+void HorizontalLayoutGroup::SetLayoutHorizontal() {
+    SetChildrenAlongAxis(0, false);
+}
+void HorizontalLayoutGroup::SetLayoutVertical() {
+    SetChildrenAlongAxis(1, false);
+}
 
 void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, true);
 }
-void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
-void VerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
-void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
+void VerticalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, true);
+}
+void VerticalLayoutGroup::SetLayoutHorizontal() {
+    SetChildrenAlongAxis(0, true);
+}
+void VerticalLayoutGroup::SetLayoutVertical() {
+    SetChildrenAlongAxis(1, true);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -401,8 +437,9 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         minRows = count;
     } else {
         float width = Rect().Size().x;
-        int cellCountX = std::max(1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) /
-                                                                 (cellSize.x + spacing.x))));
+        int cellCountX =
+            std::max(1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) /
+                                                    (cellSize.x + spacing.x))));
         minRows = static_cast<int>(std::ceil(static_cast<float>(n) / cellCountX));
     }
     float minSpace = static_cast<float>(padding.Vertical()) + (cellSize.y + spacing.y) * minRows - spacing.y;
@@ -429,14 +466,17 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         cellCountY = count;
         if (n > cellCountY) cellCountX = n / cellCountY + (n % cellCountY > 0 ? 1 : 0);
     } else {
-        cellCountX = cellSize.x + spacing.x <= 0
-                         ? INT_MAX
-                         : std::max(1, static_cast<int>(std::floor((size.x - padding.Horizontal() + spacing.x + 0.001f) /
-                                                                   (cellSize.x + spacing.x))));
-        cellCountY = cellSize.y + spacing.y <= 0
-                         ? INT_MAX
-                         : std::max(1, static_cast<int>(std::floor((size.y - padding.Vertical() + spacing.y + 0.001f) /
-                                                                   (cellSize.y + spacing.y))));
+        cellCountX =
+            cellSize.x + spacing.x <= 0
+                ? INT_MAX
+                : std::max(1,
+                           static_cast<int>(std::floor((size.x - padding.Horizontal() + spacing.x + 0.001f) /
+                                                       (cellSize.x + spacing.x))));
+        cellCountY =
+            cellSize.y + spacing.y <= 0
+                ? INT_MAX
+                : std::max(1, static_cast<int>(std::floor((size.y - padding.Vertical() + spacing.y + 0.001f) /
+                                                          (cellSize.y + spacing.y))));
     }
     int cornerX = static_cast<int>(startCorner) % 2;
     int cornerY = static_cast<int>(startCorner) / 2;
@@ -451,7 +491,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         actualY = std::clamp(cellCountY, 1, std::max(1, n));
         actualX = std::clamp(cellCountX, 1, std::max(1, ceilDiv(n, cellsPerMainAxis)));
     }
-    glm::vec2 required(actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y);
+    glm::vec2 required(actualX * cellSize.x + (actualX - 1) * spacing.x,
+                       actualY * cellSize.y + (actualY - 1) * spacing.y);
     glm::vec2 start(GetStartOffset(0, required.x), GetStartOffset(1, required.y));
     for (int i = 0; i < n; ++i) {
         int px, py;
@@ -464,28 +505,35 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         }
         if (cornerX == 1) px = actualX - 1 - px;
         if (cornerY == 1) py = actualY - 1 - py;
-        SetChildAlongAxis(*children[static_cast<size_t>(i)], 0, start.x + (cellSize.x + spacing.x) * px, cellSize.x);
-        SetChildAlongAxis(*children[static_cast<size_t>(i)], 1, start.y + (cellSize.y + spacing.y) * py, cellSize.y);
+        SetChildAlongAxis(*children[static_cast<size_t>(i)], 0, start.x + (cellSize.x + spacing.x) * px,
+                          cellSize.x);
+        SetChildAlongAxis(*children[static_cast<size_t>(i)], 1, start.y + (cellSize.y + spacing.y) * py,
+                          cellSize.y);
     }
 }
 
 // ---------------------------------------------------------------------------
 
 void ContentSizeFitter::Describe(Fields<ContentSizeFitter>& f) {
-    f.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
+    f.Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
-void ContentSizeFitter::OnEnable() { RectTransform::Of(GetGameObject()).RegisterLayout(nullptr, this, nullptr, nullptr); }
+void ContentSizeFitter::OnEnable() {
+    RectTransform::Of(GetGameObject()).RegisterLayout(nullptr, this, nullptr, nullptr);
+}
 
 void ContentSizeFitter::OnDisable() {
-    if (auto* rt = RectTransform::Find(GetGameObject())) rt->UnregisterLayout(nullptr, this, nullptr, nullptr);
+    if (auto* rt = RectTransform::Find(GetGameObject()))
+        rt->UnregisterLayout(nullptr, this, nullptr, nullptr);
 }
 
 void ContentSizeFitter::Fit(int axis) {
     FitMode mode = axis == 0 ? horizontalFit : verticalFit;
     if (mode == FitMode::Unconstrained) return;
     RectTransform& rt = RectTransform::Of(GetGameObject());
-    float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+    float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                          : LayoutUtility::GetPreferredSize(rt, axis);
     rt.SetSizeWithCurrentAnchors(axis, size);
 }
 

@@ -173,7 +173,8 @@ protected:
     float GetAlignmentOnAxis(int axis) const;
     /// Offset from the top-left for content of this size (without padding), aligned.
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
-    void SetLayoutInputForAxis(float totalMinSize, float totalPreferredSize, float totalFlexibleSize, int axis);
+    void SetLayoutInputForAxis(float totalMinSize, float totalPreferredSize, float totalFlexibleSize,
+                               int axis);
     /// Anchors the child at the top-left, sets its size and position (pos from the top-left edge).
     void SetChildAlongAxis(RectTransform& rect, int axis, float pos, float size, float scaleFactor = 1.0f);
     /// Anchors the child at the top-left and positions it keeping its size.
@@ -348,11 +349,13 @@ private:
 
 } // namespace Engine::UI
 
-ENGINE_ENUM_NAMES(Engine::UI::GridLayoutGroup::Corner, {Engine::UI::GridLayoutGroup::Corner::UpperLeft, "UpperLeft"},
+ENGINE_ENUM_NAMES(Engine::UI::GridLayoutGroup::Corner,
+                  {Engine::UI::GridLayoutGroup::Corner::UpperLeft, "UpperLeft"},
                   {Engine::UI::GridLayoutGroup::Corner::UpperRight, "UpperRight"},
                   {Engine::UI::GridLayoutGroup::Corner::LowerLeft, "LowerLeft"},
                   {Engine::UI::GridLayoutGroup::Corner::LowerRight, "LowerRight"});
-ENGINE_ENUM_NAMES(Engine::UI::GridLayoutGroup::Axis, {Engine::UI::GridLayoutGroup::Axis::Horizontal, "Horizontal"},
+ENGINE_ENUM_NAMES(Engine::UI::GridLayoutGroup::Axis,
+                  {Engine::UI::GridLayoutGroup::Axis::Horizontal, "Horizontal"},
                   {Engine::UI::GridLayoutGroup::Axis::Vertical, "Vertical"});
 ENGINE_ENUM_NAMES(Engine::UI::GridLayoutGroup::Constraint,
                   {Engine::UI::GridLayoutGroup::Constraint::Flexible, "Flexible"},

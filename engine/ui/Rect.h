@@ -52,7 +52,9 @@ struct RectOffset {
     int Vertical() const { return top + bottom; }
     bool operator==(const RectOffset&) const = default;
     static void Describe(Fields<RectOffset>& f) {
-        f.Field("left", &RectOffset::left).Field("right", &RectOffset::right).Field("top", &RectOffset::top)
+        f.Field("left", &RectOffset::left)
+            .Field("right", &RectOffset::right)
+            .Field("top", &RectOffset::top)
             .Field("bottom", &RectOffset::bottom);
     }
 };
@@ -92,7 +94,8 @@ public:
         if (entries.empty()) return;
         std::vector<Entry> snapshot = entries;
         for (const Entry& e : snapshot) {
-            bool present = std::any_of(entries.begin(), entries.end(), [&](const Entry& x) { return x.id == e.id; });
+            bool present =
+                std::any_of(entries.begin(), entries.end(), [&](const Entry& x) { return x.id == e.id; });
             if (present && *e.fn) (*e.fn)(args...);
         }
     }

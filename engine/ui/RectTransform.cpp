@@ -28,7 +28,9 @@ RectTransform* RectTransform::Find(const GameObject& o) {
     return nullptr;
 }
 
-void RectTransform::Awake() { Sync(); }
+void RectTransform::Awake() {
+    Sync();
+}
 
 void RectTransform::OnDestroy() {
     graphic = nullptr;
@@ -42,19 +44,25 @@ void RectTransform::OnDestroy() {
     layoutElement = nullptr;
 }
 
-void RectTransform::OnEnable() { MarkLayoutDirty(); }
-void RectTransform::OnDisable() { MarkLayoutDirty(); }
+void RectTransform::OnEnable() {
+    MarkLayoutDirty();
+}
+void RectTransform::OnDisable() {
+    MarkLayoutDirty();
+}
 
-void RectTransform::RegisterLayout(ILayoutElement* e, ILayoutController* c, ILayoutGroup* g, LayoutElement* le) {
+void RectTransform::RegisterLayout(ILayoutElement* e, ILayoutController* c, ILayoutGroup* g,
+                                   LayoutElement* le) {
     MarkLayoutDirty();
     if (e && std::find(layoutElements.begin(), layoutElements.end(), e) == layoutElements.end())
         layoutElements.push_back(e);
     if (c && std::find(layoutControllers.begin(), layoutControllers.end(), c) == layoutControllers.end()) {
         // Self-fitters run before groups on the same object: keep them first.
         if (dynamic_cast<ILayoutSelfController*>(c)) {
-            auto firstGroup = std::find_if(layoutControllers.begin(), layoutControllers.end(), [](ILayoutController* x) {
-                return dynamic_cast<ILayoutSelfController*>(x) == nullptr;
-            });
+            auto firstGroup =
+                std::find_if(layoutControllers.begin(), layoutControllers.end(), [](ILayoutController* x) {
+                    return dynamic_cast<ILayoutSelfController*>(x) == nullptr;
+                });
             layoutControllers.insert(firstGroup, c);
         } else {
             layoutControllers.push_back(c);
@@ -64,7 +72,8 @@ void RectTransform::RegisterLayout(ILayoutElement* e, ILayoutController* c, ILay
     if (le) layoutElement = le;
 }
 
-void RectTransform::UnregisterLayout(ILayoutElement* e, ILayoutController* c, ILayoutGroup* g, LayoutElement* le) {
+void RectTransform::UnregisterLayout(ILayoutElement* e, ILayoutController* c, ILayoutGroup* g,
+                                     LayoutElement* le) {
     MarkLayoutDirty();
     if (e) std::erase(layoutElements, e);
     if (c) std::erase(layoutControllers, c);
@@ -72,7 +81,9 @@ void RectTransform::UnregisterLayout(ILayoutElement* e, ILayoutController* c, IL
     if (le && layoutElement == le) layoutElement = nullptr;
 }
 
-bool RectTransform::IgnoresLayout() const { return layoutElement && layoutElement->IgnoreLayout(); }
+bool RectTransform::IgnoresLayout() const {
+    return layoutElement && layoutElement->IgnoreLayout();
+}
 
 RectTransform* RectTransform::ParentRect() const {
     const Transform* p = GetTransform().Parent();
@@ -132,8 +143,8 @@ void RectTransform::SyncWith(glm::vec2 parentSize, glm::vec2 parentPivot) const 
         if (parent != syncedParent) {
             anchoredPosition = glm::vec2(lp) - ref; // reparented: keep the pose
             MarkLayoutDirty();
-        }
-        else if (lp.x != written.x || lp.y != written.y) anchoredPosition = glm::vec2(lp) - writtenRef;
+        } else if (lp.x != written.x || lp.y != written.y)
+            anchoredPosition = glm::vec2(lp) - writtenRef;
     }
     glm::vec3 want(anchoredPosition + ref, lp.z);
     if (want != lp) t.SetLocalPosition(want);
@@ -219,10 +230,13 @@ void RectTransform::SetSizeDeltaAxis(int axis, float value) {
     SetSizeDelta(v);
 }
 
-glm::vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - sizeDelta * pivot; }
+glm::vec2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - sizeDelta * pivot;
+}
 
-
-glm::vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + sizeDelta * (glm::vec2(1.0f) - pivot); }
+glm::vec2 RectTransform::OffsetMax() const {
+    return AnchoredPosition() + sizeDelta * (glm::vec2(1.0f) - pivot);
+}
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     glm::vec2 offset = v - OffsetMin();
@@ -262,7 +276,8 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     Sync();
     auto c = GetLocalCorners();
     const glm::mat4& m = GetTransform().LocalToWorldMatrix();
-    for (auto& p : c) p = glm::vec3(m * glm::vec4(p, 1.0f));
+    for (auto& p : c)
+        p = glm::vec3(m * glm::vec4(p, 1.0f));
     return c;
 }
 
@@ -276,8 +291,8 @@ Rect RectTransform::ScreenRect() const {
     return Rect::MinMax(lo, hi);
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, glm::vec2 screenPoint,
-                                                              glm::vec2& localPoint) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                              glm::vec2 screenPoint, glm::vec2& localPoint) {
     rect.Sync();
     const glm::mat4& m = rect.GetTransform().LocalToWorldMatrix();
     glm::vec3 origin(m[3]);
@@ -310,7 +325,8 @@ glm::vec2 RectTransformUtility::LocalPointToLocalPoint(const RectTransform& from
 
 std::string ObjectPath(const GameObject& o) {
     std::vector<const std::string*> names;
-    for (const GameObject* g = &o; g; g = g->ParentObject()) names.push_back(&g->Name());
+    for (const GameObject* g = &o; g; g = g->ParentObject())
+        names.push_back(&g->Name());
     std::string path;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
         if (!path.empty()) path += '/';

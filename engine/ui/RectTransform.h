@@ -100,15 +100,25 @@ public:
     bool IgnoresLayout() const;
 
     void Register(Graphic* g) { graphic = g; }
-    void Unregister(Graphic* g) { if (graphic == g) graphic = nullptr; }
+    void Unregister(Graphic* g) {
+        if (graphic == g) graphic = nullptr;
+    }
     void Register(CanvasGroup* g) { canvasGroup = g; }
-    void Unregister(CanvasGroup* g) { if (canvasGroup == g) canvasGroup = nullptr; }
+    void Unregister(CanvasGroup* g) {
+        if (canvasGroup == g) canvasGroup = nullptr;
+    }
     void Register(Canvas* c) { canvas = c; }
-    void Unregister(Canvas* c) { if (canvas == c) canvas = nullptr; }
+    void Unregister(Canvas* c) {
+        if (canvas == c) canvas = nullptr;
+    }
     void Register(RectMask* m) { mask = m; }
-    void Unregister(RectMask* m) { if (mask == m) mask = nullptr; }
+    void Unregister(RectMask* m) {
+        if (mask == m) mask = nullptr;
+    }
     void Register(Grayscale* g) { grayscale = g; }
-    void Unregister(Grayscale* g) { if (grayscale == g) grayscale = nullptr; }
+    void Unregister(Grayscale* g) {
+        if (grayscale == g) grayscale = nullptr;
+    }
     void RegisterLayout(ILayoutElement* e, ILayoutController* c, ILayoutGroup* g, LayoutElement* le);
     void UnregisterLayout(ILayoutElement* e, ILayoutController* c, ILayoutGroup* g, LayoutElement* le);
 
@@ -117,7 +127,9 @@ public:
     /// The RectTransform of an object, or nullptr (cheaper than GetComponent).
     static RectTransform* Find(const GameObject& o);
     /// Width and height given the parent's size (the frame pass knows it).
-    glm::vec2 SizeWith(glm::vec2 parentSize) const { return parentSize * (anchorMax - anchorMin) + sizeDelta; }
+    glm::vec2 SizeWith(glm::vec2 parentSize) const {
+        return parentSize * (anchorMax - anchorMin) + sizeDelta;
+    }
 
     void Awake() override;
     void OnEnable() override;
@@ -164,7 +176,8 @@ public:
     /// Screen pixels of a world point (the identity on x and y for screen-space canvases).
     static glm::vec2 WorldToScreenPoint(const glm::vec3& world) { return {world.x, world.y}; }
     /// A point of `from`'s local space in `to`'s local space.
-    static glm::vec2 LocalPointToLocalPoint(const RectTransform& from, glm::vec2 point, const RectTransform& to);
+    static glm::vec2 LocalPointToLocalPoint(const RectTransform& from, glm::vec2 point,
+                                            const RectTransform& to);
 };
 
 /// "Root/Child/Leaf" for log lines.

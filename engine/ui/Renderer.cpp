@@ -159,7 +159,9 @@ GLuint MakeTexture(int w, int h, const void* pixels) {
 
 } // namespace
 
-UIRenderer::~UIRenderer() { Shutdown(); }
+UIRenderer::~UIRenderer() {
+    Shutdown();
+}
 
 bool UIRenderer::Init(bool gles) {
     std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
@@ -207,9 +209,11 @@ bool UIRenderer::Init(bool gles) {
     f(2, 2, offsetof(UIVertex, local));
     f(3, 2, offsetof(UIVertex, halfSize));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(UIVertex, color)));
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(UIVertex, color)));
     glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(UIVertex, color2)));
+    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(UIVertex, color2)));
     f(6, 4, offsetof(UIVertex, shape));
     f(7, 4, offsetof(UIVertex, extra));
     glBindVertexArray(0);
@@ -221,9 +225,11 @@ bool UIRenderer::Init(bool gles) {
 
 void UIRenderer::Shutdown() {
     if (!program) return;
-    for (auto& [id, t] : spriteTextures) glDeleteTextures(1, &t.id);
+    for (auto& [id, t] : spriteTextures)
+        glDeleteTextures(1, &t.id);
     spriteTextures.clear();
-    if (!glyphTextures.empty()) glDeleteTextures(static_cast<GLsizei>(glyphTextures.size()), glyphTextures.data());
+    if (!glyphTextures.empty())
+        glDeleteTextures(static_cast<GLsizei>(glyphTextures.size()), glyphTextures.data());
     glyphTextures.clear();
     glDeleteTextures(1, &white);
     glDeleteBuffers(1, &vbo);
@@ -284,8 +290,10 @@ void UIRenderer::Draw(const DrawList& list, int width, int height) {
     drawCalls = 0;
     if (!program || width <= 0 || height <= 0) return;
     UploadGlyphPages();
-    for (auto& [id, t] : spriteTextures) ++t.unusedFrames;
-    for (const auto& page : list.Pages()) SpriteTexture(*page);
+    for (auto& [id, t] : spriteTextures)
+        ++t.unusedFrames;
+    for (const auto& page : list.Pages())
+        SpriteTexture(*page);
     // Textures of pages no frame has drawn for a while go (they come back when drawn again).
     for (auto it = spriteTextures.begin(); it != spriteTextures.end();) {
         if (it->second.unusedFrames > 300) {
@@ -312,8 +320,8 @@ void UIRenderer::Draw(const DrawList& list, int width, int height) {
             p[5] = b + 3;
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                     idx.data(), GL_STATIC_DRAW);
         indexQuads = n;
     }
 
@@ -343,14 +351,16 @@ void UIRenderer::Draw(const DrawList& list, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, glyph);
         if (b.clipped) {
             int x0 = static_cast<int>(std::floor(b.clip.X)), y0 = static_cast<int>(std::floor(b.clip.Y));
-            int x1 = static_cast<int>(std::ceil(b.clip.XMax())), y1 = static_cast<int>(std::ceil(b.clip.YMax()));
+            int x1 = static_cast<int>(std::ceil(b.clip.XMax())),
+                y1 = static_cast<int>(std::ceil(b.clip.YMax()));
             glEnable(GL_SCISSOR_TEST);
             glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
         ++drawCalls;
     }
     glDisable(GL_SCISSOR_TEST);

@@ -9,8 +9,12 @@ namespace {
 SafeAreaInsets gInsets;
 }
 
-int Screen::Width() { return Input::ScreenWidth(); }
-int Screen::Height() { return Input::ScreenHeight(); }
+int Screen::Width() {
+    return Input::ScreenWidth();
+}
+int Screen::Height() {
+    return Input::ScreenHeight();
+}
 
 Rect Screen::SafeArea() {
     float w = static_cast<float>(Width()), h = static_cast<float>(Height());
@@ -19,8 +23,12 @@ Rect Screen::SafeArea() {
     return {l, b, w - l - r, h - b - t};
 }
 
-void Screen::SetSafeAreaInsets(const SafeAreaInsets& insets) { gInsets = insets; }
-SafeAreaInsets Screen::GetSafeAreaInsets() { return gInsets; }
+void Screen::SetSafeAreaInsets(const SafeAreaInsets& insets) {
+    gInsets = insets;
+}
+SafeAreaInsets Screen::GetSafeAreaInsets() {
+    return gInsets;
+}
 
 void SafeAreaFitter::Apply() {
     float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());

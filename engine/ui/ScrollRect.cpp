@@ -10,7 +10,8 @@ namespace {
 
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - (1 / ((std::abs(overStretching) * 0.55f / viewSize) + 1))) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+    return (1 - (1 / ((std::abs(overStretching) * 0.55f / viewSize) + 1))) * viewSize *
+           (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 /// A critically damped spring towards target (the classic game-engine smooth damp).
@@ -95,16 +96,20 @@ glm::vec2 ScrollRect::CalculateOffset(glm::vec2 delta) const {
         max.x += delta.x;
         float maxOffset = viewBounds.max.x - max.x;
         float minOffset = viewBounds.min.x - min.x;
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (vertical) {
         min.y += delta.y;
         max.y += delta.y;
         float maxOffset = viewBounds.max.y - max.y;
         float minOffset = viewBounds.min.y - min.y;
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return offset;
 }
@@ -121,7 +126,9 @@ void ScrollRect::SetContentAnchoredPosition(glm::vec2 position) {
     }
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = glm::vec2(0.0f); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity = glm::vec2(0.0f);
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!Active()) return;
@@ -147,7 +154,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     if (!Active()) return;
@@ -164,7 +173,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     }
     scrolling = true;
     glm::vec2 position = content->AnchoredPosition() + delta * scrollSensitivity;
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->AnchoredPosition());
+    if (movementType == MovementType::Clamped)
+        position += CalculateOffset(position - content->AnchoredPosition());
     SetContentAnchoredPosition(position);
 }
 
@@ -187,7 +197,8 @@ void ScrollRect::LateUpdate() {
                 if (movementType == MovementType::Elastic && offset[axis] != 0) {
                     float speed = velocity[axis];
                     float smoothTime = scrolling ? elasticity * 3.0f : elasticity;
-                    position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed, smoothTime, dt);
+                    position[axis] =
+                        SmoothDamp(position[axis], position[axis] + offset[axis], speed, smoothTime, dt);
                     if (std::abs(speed) < 1) speed = 0;
                     velocity[axis] = speed;
                 } else if (inertia) {
@@ -198,7 +209,8 @@ void ScrollRect::LateUpdate() {
                     velocity[axis] = 0;
                 }
             }
-            if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->AnchoredPosition());
+            if (movementType == MovementType::Clamped)
+                position += CalculateOffset(position - c->AnchoredPosition());
             SetContentAnchoredPosition(position);
         }
         if (dragging && inertia) {
@@ -239,15 +251,25 @@ void ScrollRect::SetNormalizedAxis(float value, int axis) {
     }
 }
 
-glm::vec2 ScrollRect::NormalizedPosition() const { return {NormalizedAxis(0), NormalizedAxis(1)}; }
+glm::vec2 ScrollRect::NormalizedPosition() const {
+    return {NormalizedAxis(0), NormalizedAxis(1)};
+}
 void ScrollRect::SetNormalizedPosition(glm::vec2 v) {
     SetNormalizedAxis(v.x, 0);
     SetNormalizedAxis(v.y, 1);
 }
-float ScrollRect::HorizontalNormalizedPosition() const { return NormalizedAxis(0); }
-void ScrollRect::SetHorizontalNormalizedPosition(float v) { SetNormalizedAxis(v, 0); }
-float ScrollRect::VerticalNormalizedPosition() const { return NormalizedAxis(1); }
-void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalizedAxis(v, 1); }
+float ScrollRect::HorizontalNormalizedPosition() const {
+    return NormalizedAxis(0);
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float v) {
+    SetNormalizedAxis(v, 0);
+}
+float ScrollRect::VerticalNormalizedPosition() const {
+    return NormalizedAxis(1);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float v) {
+    SetNormalizedAxis(v, 1);
+}
 
 } // namespace Engine::UI
 

@@ -71,7 +71,8 @@ void Blit(TexturePage& page, int x, int y, int w, int h, const uint8_t* rgba, in
             int sx = std::clamp(col, 0, w - 1);
             int dx = x + col;
             if (dx < 0 || dx >= pw) continue;
-            std::memcpy(&dst[(static_cast<size_t>(dy) * pw + dx) * 4], &rgba[(static_cast<size_t>(sy) * w + sx) * 4], 4);
+            std::memcpy(&dst[(static_cast<size_t>(dy) * pw + dx) * 4],
+                        &rgba[(static_cast<size_t>(sy) * w + sx) * 4], 4);
         }
     }
     page.MarkChanged();
@@ -82,12 +83,14 @@ void Blit(TexturePage& page, int x, int y, int w, int h, const uint8_t* rgba, in
 TexturePage::TexturePage(int w, int h)
     : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0), id(NextPageId()) {
     // Empty texels are white with no coverage, so filtering at edges never darkens.
-    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
 }
 
 void BleedTransparentColor(std::vector<uint8_t>& rgba, int w, int h, int passes) {
     std::vector<uint8_t> known(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < known.size(); ++i) known[i] = rgba[i * 4 + 3] > 0;
+    for (size_t i = 0; i < known.size(); ++i)
+        known[i] = rgba[i * 4 + 3] > 0;
     std::vector<size_t> fill;
     for (int pass = 0; pass < passes; ++pass) {
         fill.clear();
@@ -114,7 +117,8 @@ void BleedTransparentColor(std::vector<uint8_t>& rgba, int w, int h, int passes)
                 fill.push_back(i);
             }
         if (fill.empty()) break;
-        for (size_t i : fill) known[i] = 1;
+        for (size_t i : fill)
+            known[i] = 1;
     }
 }
 
@@ -158,7 +162,9 @@ void SpriteAtlas::Place(Sprite& sprite, const std::string& key, int w, int h, co
     finish({page, 0, 0, w, h});
 }
 
-int SpriteAtlas::PageCount() { return static_cast<int>(Atlas().pages.size()); }
+int SpriteAtlas::PageCount() {
+    return static_cast<int>(Atlas().pages.size());
+}
 
 std::shared_ptr<Sprite> Sprite::FromPixels(int w, int h, const uint8_t* rgba, std::string name,
                                            const SpriteImport& import) {
@@ -182,7 +188,8 @@ std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& file, const std::stri
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!data) {
-        Log::Error("{}: cannot read the picture ({})", file, stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        Log::Error("{}: cannot read the picture ({})", file,
+                   stbi_failure_reason() ? stbi_failure_reason() : "unknown");
         return nullptr;
     }
     std::vector<uint8_t> px(data, data + static_cast<size_t>(w) * h * 4);
@@ -193,8 +200,8 @@ std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& file, const std::stri
     s->pixelsPerUnit = import.pixelsPerUnit > 0 ? import.pixelsPerUnit : 1.0f;
     glm::vec4 b = glm::max(import.border, glm::vec4(0.0f));
     if (b.x + b.z > static_cast<float>(w) || b.y + b.w > static_cast<float>(h)) {
-        Log::Warn("{}: nine-slice border [{}, {}, {}, {}] is larger than the {}x{} picture; ignored", file, b.x, b.y,
-                  b.z, b.w, w, h);
+        Log::Warn("{}: nine-slice border [{}, {}, {}, {}] is larger than the {}x{} picture; ignored", file,
+                  b.x, b.y, b.z, b.w, w, h);
         b = glm::vec4(0.0f);
     }
     s->border = b;
@@ -213,7 +220,8 @@ Color Sprite::GetPixel(int x, int y) const {
 
 namespace Engine {
 
-std::shared_ptr<UI::Sprite> ResourceLoader<UI::Sprite>::Load(const std::filesystem::path& file, const std::string& path) {
+std::shared_ptr<UI::Sprite> ResourceLoader<UI::Sprite>::Load(const std::filesystem::path& file,
+                                                             const std::string& path) {
     std::filesystem::path png = file;
     png += ".png";
     std::error_code ec;

@@ -46,7 +46,7 @@ private:
 };
 
 struct SpriteImport {
-    glm::vec4 border{0.0f}; ///< nine-slice border in px: left, bottom, right, top
+    glm::vec4 border{0.0f};  ///< nine-slice border in px: left, bottom, right, top
     float pixelsPerUnit = 1; ///< px per UI unit (native size = px / pixelsPerUnit)
     static void Describe(Fields<SpriteImport>& f) {
         f.Field("border", &SpriteImport::border).Field("pixelsPerUnit", &SpriteImport::pixelsPerUnit);
@@ -62,8 +62,8 @@ struct SpriteSettings {
 class Sprite {
 public:
     /// A sprite from RGBA8 pixels (straight alpha, rows top first), on a page of its own.
-    static std::shared_ptr<Sprite> FromPixels(int width, int height, const uint8_t* rgba, std::string name = {},
-                                              const SpriteImport& import = {});
+    static std::shared_ptr<Sprite> FromPixels(int width, int height, const uint8_t* rgba,
+                                              std::string name = {}, const SpriteImport& import = {});
     /// Decodes a PNG file; nullptr (and a log line) when it cannot be read.
     static std::shared_ptr<Sprite> LoadPng(const std::string& file, const std::string& name,
                                            const SpriteImport& import);
@@ -115,6 +115,7 @@ void BleedTransparentColor(std::vector<uint8_t>& rgba, int width, int height, in
 
 namespace Engine {
 template <> struct ResourceLoader<UI::Sprite> {
-    static std::shared_ptr<UI::Sprite> Load(const std::filesystem::path& fileWithoutExtension, const std::string& path);
+    static std::shared_ptr<UI::Sprite> Load(const std::filesystem::path& fileWithoutExtension,
+                                            const std::string& path);
 };
 } // namespace Engine

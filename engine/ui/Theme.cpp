@@ -5,7 +5,9 @@
 namespace Engine::UI {
 namespace {
 
-bool IsComment(const std::string& key) { return key.starts_with("_") || key.starts_with("//"); }
+bool IsComment(const std::string& key) {
+    return key.starts_with("_") || key.starts_with("//");
+}
 
 class Reader {
 public:
@@ -30,7 +32,8 @@ public:
 
     float ReadSize(const Json& j, float fallback) {
         if (j.is_string()) {
-            if (auto it = theme.fontSizes.find(j.get<std::string>()); it != theme.fontSizes.end()) return it->second;
+            if (auto it = theme.fontSizes.find(j.get<std::string>()); it != theme.fontSizes.end())
+                return it->second;
             ctx.Error("no font size \"" + j.get<std::string>() + "\"");
             return fallback;
         }
@@ -53,49 +56,71 @@ public:
 
     void Shadow(const Json& j, ShadowStyle& out) {
         Object(j, [&](const std::string& k, const Json& v) {
-            if (k == "color") out.color = ReadColor(v, out.color);
-            else if (k == "blur") ReadValue(v, out.blur, ctx);
-            else if (k == "offset") ReadValue(v, out.offset, ctx);
-            else if (k == "spread") ReadValue(v, out.spread, ctx);
-            else return false;
+            if (k == "color")
+                out.color = ReadColor(v, out.color);
+            else if (k == "blur")
+                ReadValue(v, out.blur, ctx);
+            else if (k == "offset")
+                ReadValue(v, out.offset, ctx);
+            else if (k == "spread")
+                ReadValue(v, out.spread, ctx);
+            else
+                return false;
             return true;
         });
     }
 
     bool PanelKey(const std::string& k, const Json& v, PanelStyle& out) {
-        if (k == "color") out.color = ReadColor(v, out.color);
+        if (k == "color")
+            out.color = ReadColor(v, out.color);
         else if (k == "gradient") {
             out.gradient = true;
             out.gradientColor = ReadColor(v, out.gradientColor);
-        } else if (k == "radius") ReadValue(v, out.radius, ctx);
-        else if (k == "border") ReadValue(v, out.borderWidth, ctx);
-        else if (k == "borderColor") out.borderColor = ReadColor(v, out.borderColor);
-        else if (k == "shadow") Shadow(v, out.shadow);
-        else return false;
+        } else if (k == "radius")
+            ReadValue(v, out.radius, ctx);
+        else if (k == "border")
+            ReadValue(v, out.borderWidth, ctx);
+        else if (k == "borderColor")
+            out.borderColor = ReadColor(v, out.borderColor);
+        else if (k == "shadow")
+            Shadow(v, out.shadow);
+        else
+            return false;
         return true;
     }
 
     void Text(const Json& j, TextStyleDef& out) {
         Object(j, [&](const std::string& k, const Json& v) {
-            if (k == "font") ReadValue(v, out.font, ctx);
-            else if (k == "bold") ReadValue(v, out.bold, ctx);
-            else if (k == "size") out.size = ReadSize(v, out.size);
-            else if (k == "color") out.color = ReadColor(v, out.color);
+            if (k == "font")
+                ReadValue(v, out.font, ctx);
+            else if (k == "bold")
+                ReadValue(v, out.bold, ctx);
+            else if (k == "size")
+                out.size = ReadSize(v, out.size);
+            else if (k == "color")
+                out.color = ReadColor(v, out.color);
             else if (k == "outline") {
                 Object(v, [&](const std::string& k2, const Json& v2) {
-                    if (k2 == "color") out.outlineColor = ReadColor(v2, out.outlineColor);
-                    else if (k2 == "width") ReadValue(v2, out.outlineWidth, ctx);
-                    else return false;
+                    if (k2 == "color")
+                        out.outlineColor = ReadColor(v2, out.outlineColor);
+                    else if (k2 == "width")
+                        ReadValue(v2, out.outlineWidth, ctx);
+                    else
+                        return false;
                     return true;
                 });
             } else if (k == "shadow") {
                 Object(v, [&](const std::string& k2, const Json& v2) {
-                    if (k2 == "color") out.shadowColor = ReadColor(v2, out.shadowColor);
-                    else if (k2 == "offset") ReadValue(v2, out.shadowOffset, ctx);
-                    else return false;
+                    if (k2 == "color")
+                        out.shadowColor = ReadColor(v2, out.shadowColor);
+                    else if (k2 == "offset")
+                        ReadValue(v2, out.shadowOffset, ctx);
+                    else
+                        return false;
                     return true;
                 });
-            } else return false;
+            } else
+                return false;
             return true;
         });
     }
@@ -110,8 +135,10 @@ public:
             ReadScope s(ctx, "palette");
             Object(*it, [&](const std::string& k, const Json& v) {
                 Color c = Color::White();
-                if (v.is_string() && !v.get_ref<const std::string&>().starts_with("#")) c = ReadColor(v, c);
-                else ReadValue(v, c, ctx);
+                if (v.is_string() && !v.get_ref<const std::string&>().starts_with("#"))
+                    c = ReadColor(v, c);
+                else
+                    ReadValue(v, c, ctx);
                 theme.palette[k] = c;
                 return true;
             });
@@ -140,9 +167,12 @@ public:
                 Object(it.value(), [&](const std::string& name, const Json& v) {
                     ButtonStyle b;
                     Object(v, [&](const std::string& k, const Json& x) {
-                        if (k == "text") ReadValue(x, b.textStyle, ctx);
-                        else if (k == "pressedScale") ReadValue(x, b.pressedScale, ctx);
-                        else return PanelKey(k, x, b.panel);
+                        if (k == "text")
+                            ReadValue(x, b.textStyle, ctx);
+                        else if (k == "pressedScale")
+                            ReadValue(x, b.pressedScale, ctx);
+                        else
+                            return PanelKey(k, x, b.panel);
                         return true;
                     });
                     theme.buttons[name] = b;
@@ -225,7 +255,8 @@ const Theme& Theme::Current() {
 
 namespace Engine {
 
-std::shared_ptr<UI::Theme> ResourceLoader<UI::Theme>::Load(const std::filesystem::path& file, const std::string& path) {
+std::shared_ptr<UI::Theme> ResourceLoader<UI::Theme>::Load(const std::filesystem::path& file,
+                                                           const std::string& path) {
     auto json = Detail::LoadAssetJson(file, path);
     if (!json) return nullptr;
     ReadContext ctx(file.string() + ".json");

@@ -41,7 +41,7 @@ struct PanelStyle {
 
 struct ButtonStyle {
     PanelStyle panel;
-    std::string textStyle;   ///< the label style of the button's text
+    std::string textStyle; ///< the label style of the button's text
     float pressedScale = 0.95f;
 };
 
@@ -96,12 +96,14 @@ template <class Owner> struct Serializer<UI::StyleRef<Owner>> {
         }
         out.name = j.get<std::string>();
         if (out.name.empty() || !out.owner) return;
-        if (!out.owner->ApplyStyle(out.name)) ctx.Error("the theme has no " + std::string(Owner::kStyleKind) + " \"" + out.name + "\"");
+        if (!out.owner->ApplyStyle(out.name))
+            ctx.Error("the theme has no " + std::string(Owner::kStyleKind) + " \"" + out.name + "\"");
     }
     static Json Write(const UI::StyleRef<Owner>& v, WriteContext&) { return v.name; }
 };
 
 template <> struct ResourceLoader<UI::Theme> {
-    static std::shared_ptr<UI::Theme> Load(const std::filesystem::path& fileWithoutExtension, const std::string& path);
+    static std::shared_ptr<UI::Theme> Load(const std::filesystem::path& fileWithoutExtension,
+                                           const std::string& path);
 };
 } // namespace Engine

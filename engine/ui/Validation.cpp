@@ -23,14 +23,15 @@ void Walk(const GameObject& o, ValidationReport& r) {
         r.typeName = c->GetComponentType().name;
         if (auto* v = dynamic_cast<const IValidatable*>(c.get())) v->Validate(r);
         // Theme names on the stock graphics.
-        if (auto* img = dynamic_cast<const Image*>(c.get()); img && !img->Style().empty() &&
-                                                            !Theme::Current().FindPanel(img->Style()))
+        if (auto* img = dynamic_cast<const Image*>(c.get());
+            img && !img->Style().empty() && !Theme::Current().FindPanel(img->Style()))
             r.Problem("style", fmt::format("the theme has no panel or button style \"{}\"", img->Style()));
-        if (auto* lab = dynamic_cast<const Label*>(c.get()); lab && !lab->Style().empty() &&
-                                                             !Theme::Current().FindText(lab->Style()))
+        if (auto* lab = dynamic_cast<const Label*>(c.get());
+            lab && !lab->Style().empty() && !Theme::Current().FindText(lab->Style()))
             r.Problem("style", fmt::format("the theme has no text style \"{}\"", lab->Style()));
     }
-    for (Transform* t : o.GetTransform().Children()) Walk(t->GetGameObject(), r);
+    for (Transform* t : o.GetTransform().Children())
+        Walk(t->GetGameObject(), r);
 }
 
 } // namespace

@@ -49,14 +49,17 @@ void Button::Awake() {
             if (auto* img = GetGameObject().GetComponent<Image>()) img->SetStyle(style);
             // The label takes the button's text style unless it names a style of its own.
             if (!b->textStyle.empty())
-                if (auto* label = GetGameObject().GetComponentInChildren<Label>(true); label && label->Style().empty())
+                if (auto* label = GetGameObject().GetComponentInChildren<Label>(true);
+                    label && label->Style().empty())
                     label->SetStyle(b->textStyle);
         }
     }
     LateUpdate();
 }
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::IsInteractable(GetGameObject()); }
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::IsInteractable(GetGameObject());
+}
 
 void Button::SetInteractable(bool v) {
     interactable = v;
@@ -140,7 +143,8 @@ void Slider::Describe(Fields<Slider>& f) {
 }
 
 void Slider::Validate(ValidationReport& r) const {
-    if (!fillRect && !handleRect) r.Problem("fillRect", "neither a fill nor a handle is set: the slider shows nothing");
+    if (!fillRect && !handleRect)
+        r.Problem("fillRect", "neither a fill nor a handle is set: the slider shows nothing");
     if (maxValue < minValue) r.Problem("maxValue", "is below minValue");
 }
 
@@ -161,15 +165,21 @@ void Slider::Set(float v, bool notify) {
     if (changed && notify) onValueChanged.Invoke(value);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 float Slider::NormalizedValue() const {
     if (maxValue - minValue == 0) return 0;
     return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(minValue + (maxValue - minValue) * n); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(minValue + (maxValue - minValue) * n);
+}
 
 void Slider::UpdateVisuals() {
     float n = NormalizedValue();
@@ -219,7 +229,9 @@ void Slider::OnDrag(PointerEventData& e) {
     UpdateDrag(e);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -252,7 +264,8 @@ void InputField::SetTextWithoutNotify(std::string value) {
     // Single line: control characters (new lines, tabs) are not part of a field's text.
     std::erase_if(value, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
     if (characterLimit > 0) {
-        while (CodePointCount(value) > characterLimit) PopCodePoint(value);
+        while (CodePointCount(value) > characterLimit)
+            PopCodePoint(value);
     }
     text = std::move(value);
     Refresh();
@@ -272,11 +285,15 @@ void InputField::Refresh() {
     if (Graphic* p = placeholder.Get()) p->SetEnabled(text.empty());
 }
 
-void InputField::ActivateInputField() { EventSystem::SetSelected(&GetGameObject()); }
+void InputField::ActivateInputField() {
+    EventSystem::SetSelected(&GetGameObject());
+}
 
 void InputField::DeactivateInputField() {
-    if (EventSystem::CurrentSelected() == &GetGameObject()) EventSystem::SetSelected(nullptr);
-    else if (focused) OnDeselect();
+    if (EventSystem::CurrentSelected() == &GetGameObject())
+        EventSystem::SetSelected(nullptr);
+    else if (focused)
+        OnDeselect();
 }
 
 void InputField::OnPointerDown(PointerEventData&) {
@@ -331,7 +348,9 @@ void InputField::Update() {
     }
 }
 
-void InputField::LateUpdate() { UpdateCaret(); }
+void InputField::LateUpdate() {
+    UpdateCaret();
+}
 
 void InputField::UpdateCaret() {
     Label* label = textComponent.Get();

@@ -123,7 +123,8 @@ TEST_F(AnimatorTest, ValidationNamesMissingTargets) {
     GameObject* broken = Instantiate("Screens/Broken", &canvasObject->GetTransform());
     ValidationReport r = ValidateTree(*broken);
     ASSERT_EQ(r.Problems().size(), 2u);
-    EXPECT_EQ(r.Problems()[0], "Canvas/Broken: UIAnimator.states[Show].tracks[0].target: no object at \"Nowhere\"");
+    EXPECT_EQ(r.Problems()[0],
+              "Canvas/Broken: UIAnimator.states[Show].tracks[0].target: no object at \"Nowhere\"");
     EXPECT_NE(r.Problems()[1].find("tracks[1].target"), std::string::npos);
 }
 

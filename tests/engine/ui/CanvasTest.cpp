@@ -23,15 +23,17 @@ TEST_F(CanvasTest, ScalesTheReferenceToTheWindowShape) {
         glm::vec2 size;
     };
     const Case cases[] = {
-        {540, 960, ScreenMatchMode::MatchWidthOrHeight, 0, 0.5f, {1080, 1920}},   // 9:16
-        {540, 1170, ScreenMatchMode::MatchWidthOrHeight, 0, 0.5f, {1080, 2340}},  // 9:19.5, taller canvas
+        {540, 960, ScreenMatchMode::MatchWidthOrHeight, 0, 0.5f, {1080, 1920}},  // 9:16
+        {540, 1170, ScreenMatchMode::MatchWidthOrHeight, 0, 0.5f, {1080, 2340}}, // 9:19.5, taller canvas
         {1080, 2340, ScreenMatchMode::MatchWidthOrHeight, 0, 1.0f, {1080, 2340}},
-        {768, 1024, ScreenMatchMode::MatchWidthOrHeight, 0, 768.0f / 1080, {1080, 1440}}, // tablet: width still fits
-        {768, 1024, ScreenMatchMode::Expand, 0, 1024.0f / 1920, {1440, 1920}},           // whole reference fits
+        {768, 1024, ScreenMatchMode::MatchWidthOrHeight, 0, 768.0f / 1080, {1080, 1440}}, // tablet: width
+                                                                                          // still fits
+        {768, 1024, ScreenMatchMode::Expand, 0, 1024.0f / 1920, {1440, 1920}}, // whole reference fits
         {540, 1170, ScreenMatchMode::MatchWidthOrHeight, 1, 1170.0f / 1920, {886.15f, 1920}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode) << " match " << c.match);
+        SCOPED_TRACE(testing::Message()
+                     << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode) << " match " << c.match);
         canvas->SetMatchMode(c.mode);
         canvas->SetMatchWidthOrHeight(c.match);
         SetScreen(c.w, c.h);
@@ -115,7 +117,8 @@ TEST_F(CanvasTest, ScreenPointsToLocalPointsThroughRotationAndScale) {
     RectTransform& rt = RectTransform::Of(*o);
     glm::vec2 centre = Screen({100, 0});
     glm::vec2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, centre + glm::vec2(0, 50), local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, centre + glm::vec2(0, 50), local));
     // Up on screen is +x locally after a quarter turn; 50 px = 100 units = 50 local units at scale 2.
     ExpectNear2(local, {50, 0}, 1e-3f);
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, centre + glm::vec2(0, 95)));

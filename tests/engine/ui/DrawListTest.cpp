@@ -54,7 +54,8 @@ TEST_F(DrawListTest, SpritesLoadWithImportSettingsAndBottomUpPixels) {
     EXPECT_EQ(log.Count("Sprites/Nothing"), 1);
     WriteAsset("Sprites/Broken.png", "not a picture at all");
     EXPECT_EQ(Resources::Load<Sprite>("Sprites/Broken"), nullptr);
-    EXPECT_TRUE(log.Contains((Resources::Root() / "Sprites/Broken.png").string() + ": cannot read the picture"));
+    EXPECT_TRUE(
+        log.Contains((Resources::Root() / "Sprites/Broken.png").string() + ": cannot read the picture"));
 }
 
 TEST_F(DrawListTest, SlicedAndFilledImagesMakeTheirGeometry) {
@@ -76,7 +77,8 @@ TEST_F(DrawListTest, SlicedAndFilledImagesMakeTheirGeometry) {
     img->SetFillAmount(0.5f);
     l = Build();
     ASSERT_EQ(l.QuadCount(), 1u);
-    EXPECT_NEAR(l.Vertices()[2].position.x - l.Vertices()[0].position.x, 75, 1e-3f); // half of 300 units at 0.5
+    EXPECT_NEAR(l.Vertices()[2].position.x - l.Vertices()[0].position.x, 75,
+                1e-3f); // half of 300 units at 0.5
 
     struct Case {
         float fill;
@@ -96,7 +98,9 @@ TEST_F(DrawListTest, MixedGraphicsShareOneBatchUntilAClipChanges) {
     for (int i = 0; i < 5; ++i) {
         GameObject* panel = MakeImage("Panel" + std::to_string(i), nullptr, {100, 100}, {0, i * 120.0f});
         panel->GetComponent<Image>()->SetCornerRadius(20);
-        MakeImage("Dot", panel, {20, 20})->GetComponent<Image>()->SetSprite(Resources::Load<Sprite>("Sprites/Dot"));
+        MakeImage("Dot", panel, {20, 20})
+            ->GetComponent<Image>()
+            ->SetSprite(Resources::Load<Sprite>("Sprites/Dot"));
         Make("Text", panel, {100, 50})->AddComponent<Label>()->SetText("Hi");
     }
     DrawList l = Build();
@@ -151,7 +155,7 @@ TEST_F(DrawListTest, ThemeProblemsNameFileAndField) {
     ASSERT_NE(t.FindPanel("Card"), nullptr);
     EXPECT_EQ(t.FindPanel("Card")->color, *Color::FromHex("#ffb81f"));
     EXPECT_EQ(t.FindPanel("Go")->color, *Color::FromHex("#00ff00")); // a button's panel is a panel too
-    EXPECT_EQ(t.FindText("Body")->size, 40); // the bad size kept its default
+    EXPECT_EQ(t.FindText("Body")->size, 40);                         // the bad size kept its default
 }
 
 } // namespace

@@ -36,7 +36,8 @@ TEST_F(LabelTest, RichTextCanBeSwitchedOffToShowTagsLiterally) {
     auto rich = l->Layout().layout;
     EXPECT_EQ(rich->Quads.size(), 3u); // H, i, x
     bool red = false;
-    for (auto& q : rich->Quads) red = red || (q.Color.r > 0.8f && q.Color.g < 0.2f);
+    for (auto& q : rich->Quads)
+        red = red || (q.Color.r > 0.8f && q.Color.g < 0.2f);
     EXPECT_TRUE(red);
 
     l->SetRichText(false);
@@ -47,7 +48,8 @@ TEST_F(LabelTest, RichTextCanBeSwitchedOffToShowTagsLiterally) {
 }
 
 TEST_F(LabelTest, OverflowingTextIsWrappedOrFittedNeverCut) {
-    const std::string text = "Collect every chest before midnight to keep your streak and win the grand prize!";
+    const std::string text =
+        "Collect every chest before midnight to keep your streak and win the grand prize!";
     glm::vec2 box(360, 180);
 
     Label* wrapped = MakeLabel(text, box);
@@ -108,7 +110,8 @@ TEST_F(LabelTest, StylesApplyWhereTheyAreWritten) {
     EXPECT_EQ(before->FontSize(), 72);
     EXPECT_EQ(before->GetColor(), *Color::FromHex("#ffcc00"));
     std::string file = (Resources::Root() / "Templates/Labels.json").string();
-    EXPECT_TRUE(log.Contains(file + ": /children/2/components/0/style: the theme has no text style \"Nope\""));
+    EXPECT_TRUE(
+        log.Contains(file + ": /children/2/components/0/style: the theme has no text style \"Nope\""));
 }
 
 TEST_F(LabelTest, LocalizationKeyFillsTheTextWhenEnabled) {

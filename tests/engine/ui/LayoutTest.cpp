@@ -18,8 +18,8 @@ protected:
         return {local.x + r.X - g.X, g.YMax() - (local.y + r.YMax())};
     }
     static glm::vec2 SizeOf(GameObject* o) { return RectTransform::Of(*o).Size(); }
-    GameObject* Element(GameObject* parent, const std::string& name, float prefW, float prefH, float flexW = -1,
-                        float flexH = -1, float minH = -1) {
+    GameObject* Element(GameObject* parent, const std::string& name, float prefW, float prefH,
+                        float flexW = -1, float flexH = -1, float minH = -1) {
         GameObject* o = Make(name, parent);
         auto* e = o->AddComponent<LayoutElement>();
         e->SetPreferredWidth(prefW);
@@ -114,7 +114,8 @@ TEST_F(LayoutTest, GridFillsRowsOfAFixedColumnCount) {
     g->SetConstraintCount(3);
     g->SetChildAlignment(TextAnchor::UpperCenter);
     std::vector<GameObject*> cells;
-    for (int i = 0; i < 7; ++i) cells.push_back(Make("Cell" + std::to_string(i), grid, {1, 1}));
+    for (int i = 0; i < 7; ++i)
+        cells.push_back(Make("Cell" + std::to_string(i), grid, {1, 1}));
     LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform::Of(*grid));
     // Three columns of 100 with 10 between = 320, centred in 390: starts at 5 + 35.
     for (int i = 0; i < 7; ++i) {
@@ -139,7 +140,8 @@ TEST_F(LayoutTest, ContentSizeFitterTakesThePreferredSizeOfItsGroup) {
     v->SetChildForceExpand(true, false);
     auto* fit = list->AddComponent<ContentSizeFitter>();
     fit->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
-    for (int i = 0; i < 3; ++i) Element(list, "Item" + std::to_string(i), -1, 40);
+    for (int i = 0; i < 3; ++i)
+        Element(list, "Item" + std::to_string(i), -1, 40);
     Step(); // the frame pass rebuilds layout roots by itself
     EXPECT_NEAR(SizeOf(list).y, 10 + 3 * 40 + 2 * 5 + 10, 1e-4f);
     EXPECT_NEAR(SizeOf(list).x, 300, 1e-4f); // horizontal fit unconstrained
@@ -169,7 +171,8 @@ TEST_F(LayoutTest, WrappedLabelsGrowTheirRowInAFittedColumn) {
     EXPECT_NEAR(SizeOf(col).y, SizeOf(shortOne).y + SizeOf(longOne).y, 1e-3f);
     // Every glyph stays inside the column: wrapped at spaces, nothing cut.
     auto laid = label->Layout();
-    for (const auto& q : laid.layout->Quads) EXPECT_LE((q.X + q.W) / laid.scale, 320 + 1);
+    for (const auto& q : laid.layout->Quads)
+        EXPECT_LE((q.X + q.W) / laid.scale, 320 + 1);
 }
 
 } // namespace

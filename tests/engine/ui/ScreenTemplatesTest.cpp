@@ -28,7 +28,8 @@ protected:
                 DrawList list;
                 list.Build();
                 ValidationReport report = ValidateTree(*screen);
-                for (const std::string& p : report.Problems()) problems.push_back(p);
+                for (const std::string& p : report.Problems())
+                    problems.push_back(p);
                 DestroyImmediate(screen);
             }
         } else {
@@ -43,7 +44,8 @@ TEST_F(ScreenTemplates, EveryScreenTemplateLoadsCleanly) {
     std::vector<std::string> paths = Resources::List("Screens");
     ASSERT_FALSE(paths.empty()) << "no templates under " << (Resources::Root() / "Screens").string();
     for (const std::string& path : paths) {
-        for (const std::string& problem : Check(path)) ADD_FAILURE() << path << ": " << problem;
+        for (const std::string& problem : Check(path))
+            ADD_FAILURE() << path << ": " << problem;
     }
 }
 
@@ -59,7 +61,8 @@ TEST_F(ScreenTemplates, MissingReferencesAndBadStylesAreReported) {
     std::vector<std::string> problems = Check("Screens/Broken");
     std::string file = (Resources::Root() / "Screens/Broken.json").string();
     auto has = [&](const std::string& text) {
-        return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(text) != p.npos; });
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& p) { return p.find(text) != p.npos; });
     };
     EXPECT_TRUE(has(file + ": /components/1/style: the theme has no panel or button style \"Crad\""));
     EXPECT_TRUE(has(file + ": /children/0/components/1/viewport: no object at \"Viewport\""));

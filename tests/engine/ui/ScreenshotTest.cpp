@@ -75,7 +75,8 @@ void Shoot(const std::string& templatePath, int width, int height, SafeAreaInset
     std::filesystem::path dir = std::filesystem::current_path() / "ui-screenshots";
     std::filesystem::create_directories(dir);
     std::string name = std::filesystem::path(templatePath).filename().string();
-    std::filesystem::path file = dir / (name + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    std::filesystem::path file =
+        dir / (name + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png");
 
     AppOptions o;
     o.headless = true;
@@ -101,7 +102,8 @@ void Shoot(const std::string& templatePath, int width, int height, SafeAreaInset
         animator->Play("Show");
         animator->Update(0);
     }
-    for (int i = 0; i < 45; ++i) app.Frame(); // the show animation has ended
+    for (int i = 0; i < 45; ++i)
+        app.Frame(); // the show animation has ended
     if (animator) {
         EXPECT_FALSE(animator->IsPlaying("Show"));
     }
@@ -137,19 +139,24 @@ void Shoot(const std::string& templatePath, int width, int height, SafeAreaInset
     ASSERT_EQ(pic.h, height);
     // Not a flat picture: the card differs from the backdrop, the title has bright letters.
     glm::vec4 backdrop = pic.At(6, height / 2);
-    glm::vec4 cardPixel = pic.At(static_cast<int>(cardRect.Center().x), static_cast<int>(cardRect.Center().y));
+    glm::vec4 cardPixel =
+        pic.At(static_cast<int>(cardRect.Center().x), static_cast<int>(cardRect.Center().y));
     EXPECT_GT(glm::length(glm::vec3(backdrop - cardPixel)), 0.02f);
     ASSERT_GT(titleRect.Width, 0);
     EXPECT_GT(BrightShare(pic, titleRect), 0.05f);
     std::cout << "[ screenshot ] " << file.string() << "\n";
 }
 
-TEST(UIScreenshot, SamplePanelAt9x16) { Shoot("Screens/Samples/SamplePanel", 540, 960, {}); }
+TEST(UIScreenshot, SamplePanelAt9x16) {
+    Shoot("Screens/Samples/SamplePanel", 540, 960, {});
+}
 
 TEST(UIScreenshot, SamplePanelAt9x19_5WithANotch) {
     Shoot("Screens/Samples/SamplePanel", 540, 1170, {0, 17, 0, 44});
 }
 
-TEST(UIScreenshot, SampleFormAt9x16) { Shoot("Screens/Samples/SampleForm", 540, 960, {}); }
+TEST(UIScreenshot, SampleFormAt9x16) {
+    Shoot("Screens/Samples/SampleForm", 540, 960, {});
+}
 
 } // namespace

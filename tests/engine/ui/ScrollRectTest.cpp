@@ -46,7 +46,8 @@ TEST_F(ScrollRectTest, ReleasedDragKeepsGoingAndSlowsDownEvenWhilePaused) {
     Time::SetTimeScale(0); // scrolling runs on unscaled time
     glm::vec2 p = CentreOf(view);
     Press(p);
-    for (int i = 1; i <= 5; ++i) MoveTo(p + glm::vec2(0, 20.0f * i));
+    for (int i = 1; i <= 5; ++i)
+        MoveTo(p + glm::vec2(0, 20.0f * i));
     float atRelease = Y();
     Release(p + glm::vec2(0, 100));
     EXPECT_GT(scroll->Velocity().y, 100);
@@ -65,7 +66,7 @@ TEST_F(ScrollRectTest, ReleasedDragKeepsGoingAndSlowsDownEvenWhilePaused) {
 TEST_F(ScrollRectTest, DraggingPastAnEdgeResistsAndSpringsBack) {
     glm::vec2 p = CentreOf(view);
     Press(p);
-    MoveTo(p - glm::vec2(0, 20)); // the drag begins
+    MoveTo(p - glm::vec2(0, 20));  // the drag begins
     MoveTo(p - glm::vec2(0, 120)); // 100 px = 200 units down, past the top
     float pulled = Y();
     EXPECT_LT(pulled, 0);

@@ -34,7 +34,8 @@ GameObject* UITest::Make(const std::string& name, GameObject* parent, glm::vec2 
     return o;
 }
 
-GameObject* UITest::MakeImage(const std::string& name, GameObject* parent, glm::vec2 size, glm::vec2 anchored) {
+GameObject* UITest::MakeImage(const std::string& name, GameObject* parent, glm::vec2 size,
+                              glm::vec2 anchored) {
     GameObject* o = Make(name, parent, size, anchored);
     o->AddComponent<Image>();
     return o;
@@ -45,7 +46,9 @@ glm::vec2 UITest::Screen(glm::vec2 p) const {
     return glm::vec2(Input::ScreenWidth(), Input::ScreenHeight()) * 0.5f + p * s;
 }
 
-glm::vec2 UITest::CentreOf(GameObject* o) const { return RectTransform::Of(*o).ScreenRect().Center(); }
+glm::vec2 UITest::CentreOf(GameObject* o) const {
+    return RectTransform::Of(*o).ScreenRect().Center();
+}
 
 void UITest::Press(glm::vec2 p) {
     Input::InjectDown(p);
@@ -61,7 +64,8 @@ void UITest::Release(glm::vec2 p) {
 }
 void UITest::Drag(glm::vec2 from, glm::vec2 to, int steps) {
     Press(from);
-    for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / steps));
+    for (int i = 1; i <= steps; ++i)
+        MoveTo(from + (to - from) * (static_cast<float>(i) / steps));
     Release(to);
 }
 void UITest::Tap(glm::vec2 p) {
@@ -69,6 +73,8 @@ void UITest::Tap(glm::vec2 p) {
     Release(p);
 }
 
-int EventLog::Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+int EventLog::Count(const std::string& e) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+}
 
 } // namespace UITesting

@@ -20,11 +20,11 @@ protected:
     /// Sets the window size the UI sees (pixels).
     void SetScreen(int width, int height);
     /// A UI object under `parent` (the canvas when null) with a rectangle.
-    Engine::GameObject* Make(const std::string& name, Engine::GameObject* parent = nullptr, glm::vec2 size = {100, 100},
-                             glm::vec2 anchored = {0, 0});
+    Engine::GameObject* Make(const std::string& name, Engine::GameObject* parent = nullptr,
+                             glm::vec2 size = {100, 100}, glm::vec2 anchored = {0, 0});
     /// A UI object with an Image that is a raycast target.
-    Engine::GameObject* MakeImage(const std::string& name, Engine::GameObject* parent = nullptr, glm::vec2 size = {100, 100},
-                                  glm::vec2 anchored = {0, 0});
+    Engine::GameObject* MakeImage(const std::string& name, Engine::GameObject* parent = nullptr,
+                                  glm::vec2 size = {100, 100}, glm::vec2 anchored = {0, 0});
     /// Screen pixels of a point given in canvas units from the canvas centre.
     glm::vec2 Screen(glm::vec2 canvasPoint) const;
     /// The screen-pixel centre of an object's rectangle.

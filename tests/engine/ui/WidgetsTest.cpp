@@ -24,8 +24,8 @@ TEST_F(WidgetsTest, SliderMovesItsFillAndHandleAndFollowsThePointer) {
     ReadContext ctx("test");
     TemplateBinder binder("test");
     ctx.binder = &binder;
-    ReadStruct(*slider->GetComponentType().fields, Json::parse(R"({"fillRect": "Fill", "handleRect": "HandleArea/Handle"})"),
-               slider, ctx);
+    ReadStruct(*slider->GetComponentType().fields,
+               Json::parse(R"({"fillRect": "Fill", "handleRect": "HandleArea/Handle"})"), slider, ctx);
     binder.SetRoot(o);
     ASSERT_EQ(binder.Resolve(), 0);
 
