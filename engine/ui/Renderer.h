@@ -8,7 +8,8 @@
 // distance (antialiased over one pixel), text coverage with an optional
 // outline (dilation inside the glyph's own texels), colour emoji, sprites,
 // and greys out on request. Needs a current GL context; nothing here runs
-// headless.
+// headless. Leaves depth test and face culling off, premultiplied blending on,
+// scissor off, no program or vertex array bound.
 #include "engine/ui/DrawList.h"
 
 #include <cstdint>

@@ -11,6 +11,27 @@
 // layouts); with a GL context it then builds the draw list and draws it.
 // Everything but the last step runs headless. Main thread only.
 //
+// A screen template (assets/Screens/<Name>.json; object references are paths
+// from the template's root, styles come from assets/UI/Theme.json):
+//   { "name": "RewardPopup",
+//     "components": [
+//       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+//       {"type": "CanvasGroup"}, {"type": "UIAnimator", "controller": "UI/Animations/Popup"},
+//       {"type": "Image", "style": "Scrim"}],
+//     "children": [
+//       {"name": "Card", "components": [
+//          {"type": "RectTransform", "sizeDelta": [900, 700]}, {"type": "Image", "style": "Card"},
+//          {"type": "VerticalLayoutGroup", "padding": {"left": 40, "right": 40, "top": 40, "bottom": 40},
+//           "spacing": 24, "childForceExpandHeight": false}],
+//        "children": [
+//          {"name": "Title", "components": [{"type": "RectTransform"},
+//             {"type": "Label", "style": "Title", "text": "Well done!", "alignment": "MiddleCenter"}]},
+//          {"name": "Ok", "components": [{"type": "RectTransform"}, {"type": "Image"},
+//             {"type": "Button", "style": "Primary"}, {"type": "LayoutElement", "preferredHeight": 140}],
+//           "children": [{"name": "Text", "components": [
+//             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+//             {"type": "Label", "text": "OK", "alignment": "MiddleCenter"}]}]}]}]}
+//
 // Headers: Rect.h (value types, Event<>), RectTransform.h, Canvas.h (Canvas,
 // CanvasGroup, RectMask, GraphicRaycaster), Screen.h (window, safe area),
 // Graphic.h (Graphic, Image, Grayscale), Label.h, Sprite.h, Theme.h,

@@ -24,6 +24,8 @@ public:
     bool Start(App& a) override {
         app = &a;
         EventSystem::Reset();
+        // The on-screen keyboard (text input) comes up only while an input field has the focus.
+        if (a.Window() && SDL_IsTextInputActive()) SDL_StopTextInput();
         if (a.HasGL()) {
             renderer = std::make_unique<UIRenderer>();
             if (!renderer->Init(a.IsGLES())) {

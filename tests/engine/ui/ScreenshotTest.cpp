@@ -1,13 +1,17 @@
 // Renders the sample panel offscreen at two phone shapes and checks the picture: drawn (not a flat
 // colour), the card and its title visible, no label cut or overflowing, text big enough to read.
 // The PNGs are kept in ui-screenshots/ under the test's working folder for a person to look at.
-// Skipped when no GL context can be made.
+// Also builds and draws the shaders on an OpenGL ES 3.0 context. Skipped when no GL context can be made.
 #include "support/EngineTest.h"
 
 #include "engine/core/App.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Renderer.h"
 #include "engine/ui/UI.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <stb_image.h>
 
@@ -157,6 +161,52 @@ TEST(UIScreenshot, SamplePanelAt9x19_5WithANotch) {
 
 TEST(UIScreenshot, SampleFormAt9x16) {
     Shoot("Screens/Samples/SampleForm", 540, 960, {});
+}
+
+} // namespace
+
+namespace {
+
+// The renderer's shaders stay within GLSL ES 3.00 (phones and the web): compile, link and draw them on
+// an OpenGL ES 3.0 context.
+TEST(UIRenderer, ShadersBuildAndDrawOnOpenGLES3) {
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window = SDL_CreateWindow("es", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no OpenGL ES 3.0 context here";
+    }
+    PinLoadedLibraries();
+    {
+        UIRenderer renderer;
+        ASSERT_TRUE(renderer.Init(true));
+        DrawList list;
+        LocalQuad q = LocalQuad::FromRect(Rect(-10, -10, 20, 20), Color(1, 0.5f, 0, 1));
+        q.SetShape(Rect(-10, -10, 20, 20));
+        q.shape = {6, 2, 0, 0};
+        q.color2 = Color::White();
+        q.mode = QuadMode::Round;
+        DrawState st;
+        st.matrix = glm::mat4(1.0f);
+        st.matrix[3] = glm::vec4(32, 32, 0, 1);
+        list.Add(q, st);
+        renderer.Draw(list, 64, 64);
+        EXPECT_EQ(renderer.LastDrawCalls(), 1);
+        uint8_t centre[4] = {0, 0, 0, 0};
+        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+        EXPECT_GT(centre[0], 200);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        renderer.Shutdown();
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
