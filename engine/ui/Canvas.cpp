@@ -178,10 +178,20 @@ void CanvasGroup::OnDisable() {
     if (auto* rt = RectTransform::Find(GetGameObject())) rt->Unregister(this);
 }
 
+namespace {
+
+/// The enabled canvas group of an object (registered with its RectTransform), or nullptr.
+const CanvasGroup* GroupOf(const GameObject& g) {
+    const RectTransform* rt = RectTransform::Find(g);
+    return rt ? rt->GetCanvasGroup() : nullptr;
+}
+
+} // namespace
+
 float CanvasGroup::EffectiveAlpha(const GameObject& o) {
     float a = 1.0f;
     for (const GameObject* g = &o; g; g = g->ParentObject()) {
-        if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->IsActiveAndEnabled()) {
+        if (const CanvasGroup* cg = GroupOf(*g)) {
             a *= cg->alpha;
             if (cg->ignoreParentGroups) break;
         }
@@ -191,7 +201,7 @@ float CanvasGroup::EffectiveAlpha(const GameObject& o) {
 
 bool CanvasGroup::IsInteractable(const GameObject& o) {
     for (const GameObject* g = &o; g; g = g->ParentObject()) {
-        if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->IsActiveAndEnabled()) {
+        if (const CanvasGroup* cg = GroupOf(*g)) {
             if (!cg->interactable) return false;
             if (cg->ignoreParentGroups) break;
         }
@@ -201,7 +211,7 @@ bool CanvasGroup::IsInteractable(const GameObject& o) {
 
 bool CanvasGroup::BlocksRaycastsAt(const GameObject& o) {
     for (const GameObject* g = &o; g; g = g->ParentObject()) {
-        if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->IsActiveAndEnabled()) {
+        if (const CanvasGroup* cg = GroupOf(*g)) {
             if (!cg->blocksRaycasts) return false;
             if (cg->ignoreParentGroups) break;
         }

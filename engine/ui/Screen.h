@@ -1,8 +1,9 @@
 #pragma once
 // The window as the UI sees it: its size in pixels and the safe area, the part
 // of it that no notch, rounded corner or system bar covers. On the desktop the
-// safe area is the whole window unless insets are set (tests, previewing a
-// phone with a notch). SafeAreaFitter stretches an object over the safe area.
+// safe area is the whole window unless insets are set (tests, or previewing a
+// phone with a notch: ORVANE_SAFE_AREA="left,bottom,right,top" in pixels, read
+// when the app starts). SafeAreaFitter stretches an object over the safe area.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Rect.h"
 

@@ -13,8 +13,26 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace Engine::UI {
 namespace {
+
+/// ORVANE_SAFE_AREA="left,bottom,right,top" (pixels) previews a phone's notch and home bar on the desktop.
+void ReadSafeAreaFromEnvironment() {
+    const char* value = std::getenv("ORVANE_SAFE_AREA");
+    if (!value || !*value) return;
+    SafeAreaInsets insets;
+    char tail = 0;
+    if (std::sscanf(value, "%f,%f,%f,%f%c", &insets.left, &insets.bottom, &insets.right, &insets.top, &tail) != 4 ||
+        insets.left < 0 || insets.bottom < 0 || insets.right < 0 || insets.top < 0) {
+        Log::Warn("ORVANE_SAFE_AREA=\"{}\" is not four pixel insets \"left,bottom,right,top\"; using the whole window",
+                  value);
+        return;
+    }
+    Screen::SetSafeAreaInsets(insets);
+}
 
 class UISystem final : public AppSystem {
 public:
@@ -24,6 +42,7 @@ public:
     bool Start(App& a) override {
         app = &a;
         EventSystem::Reset();
+        ReadSafeAreaFromEnvironment();
         // The on-screen keyboard (text input) comes up only while an input field has the focus.
         if (a.Window() && SDL_IsTextInputActive()) SDL_StopTextInput();
         if (a.HasGL()) {

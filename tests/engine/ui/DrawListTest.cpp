@@ -140,6 +140,23 @@ TEST_F(DrawListTest, CanvasOrderGroupAlphaAndGreyOut) {
     (void)high;
 }
 
+TEST_F(DrawListTest, SortingOverrideLiftsAnObjectButKeepsItsParentsFade) {
+    GameObject* group = Make("Group");
+    group->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    GameObject* lifted = MakeImage("Lifted", group);
+    lifted->GetComponent<Image>()->SetColor(Color(0, 1, 0, 1));
+    MakeImage("Cover", nullptr, {400, 400})->GetComponent<Image>()->SetColor(Color(0, 0, 1, 1));
+    DrawList l = Build();
+    ASSERT_EQ(l.QuadCount(), 2u);
+    EXPECT_EQ(l.Vertices()[4].color & 0xffffffu, PackColor(Color(0, 0, 1, 1)) & 0xffffffu); // cover on top
+    auto* c = lifted->AddComponent<Canvas>();
+    c->SetOverrideSorting(true);
+    c->SetSortingOrder(5);
+    l = Build();
+    ASSERT_EQ(l.QuadCount(), 2u);
+    EXPECT_EQ(l.Vertices()[4].color, PackColor(Color(0, 1, 0, 1), 0.5f)); // lifted on top, still half faded
+}
+
 TEST_F(DrawListTest, ThemeProblemsNameFileAndField) {
     WriteAsset("UI/Theme.json", R"({"palette": {"gold": "#ffb81f"},
       "panels": {"Card": {"color": "gold", "shadow": {"color": "nope", "blur": 4}, "radius": "big"}},

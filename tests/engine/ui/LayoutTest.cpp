@@ -175,6 +175,44 @@ TEST_F(LayoutTest, WrappedLabelsGrowTheirRowInAFittedColumn) {
         EXPECT_LE((q.X + q.W) / laid.scale, 320 + 1);
 }
 
+TEST_F(LayoutTest, LayoutsFollowChangesInTheNextFrame) {
+    GameObject* col = Make("Column", nullptr, {300, 10});
+    auto* v = col->AddComponent<VerticalLayoutGroup>();
+    v->SetChildForceExpand(true, false);
+    col->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    GameObject* a = Element(col, "A", -1, 50);
+    GameObject* b = Element(col, "B", -1, 80);
+    GameObject* text = Make("Text", col);
+    auto* label = text->AddComponent<Label>();
+    label->SetText("short");
+    Step();
+    float oneLine = SizeOf(text).y;
+    ExpectNear2(TopLeftIn(col, b), {0, 50});
+
+    label->SetText("a much longer text that has to wrap onto several lines in this column");
+    Step();
+    EXPECT_GT(SizeOf(text).y, 2 * oneLine);
+    EXPECT_NEAR(SizeOf(col).y, 130 + SizeOf(text).y, 1e-3f);
+
+    b->GetTransform().SetAsFirstSibling(); // no setter tells the group: it checks its children itself
+    Step();
+    ExpectNear2(TopLeftIn(col, b), {0, 0});
+    ExpectNear2(TopLeftIn(col, a), {0, 80});
+
+    b->SetActive(false);
+    Step();
+    ExpectNear2(TopLeftIn(col, a), {0, 0});
+
+    a->GetComponent<LayoutElement>()->SetPreferredHeight(10);
+    Step();
+    EXPECT_NEAR(SizeOf(col).y, 10 + SizeOf(text).y, 1e-3f);
+
+    // Nothing changed: a frame leaves the layout alone (a child moved by hand stays where it was put).
+    RectTransform::Of(*a).SetAnchoredPosition({5, -3});
+    Step();
+    ExpectNear2(RectTransform::Of(*a).AnchoredPosition(), {5, -3});
+}
+
 } // namespace
 
 ENGINE_REGISTER_COMPONENT(RecordingGrid);
