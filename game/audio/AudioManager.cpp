@@ -29,6 +29,20 @@ void AudioManager::Awake() {
 
 void AudioManager::Start() {
     LoadData();
+    PreloadMusic();
+}
+
+void AudioManager::PreloadMusic() {
+    // A music recipe takes a good part of a second to render; doing it now, behind the loading screen,
+    // keeps that stall away from the moment a level starts its music.
+    if (Global::CreativesParameters().CreativeMode()) return;
+    Engine::Audio::AudioSystem* system = Engine::Audio::AudioSystem::Current();
+    if (!system) return;
+    const GeneralParameters& general = Global::GeneralParameters();
+    for (const SoundID* music : {&general.MainMusic(), &general.GameplayMusic()})
+        if (const SoundConfig* config = music->Item())
+            for (const std::string& clip : config->SoundList())
+                system->Clips().Load(clip);
 }
 
 void AudioManager::OnDestroy() {

@@ -15,8 +15,9 @@
 // Music: one track at a time, no cross-fade. PlayMusic replaces the current one and remembers the
 // track; it runs silently while the music switch is off, and turning the switch on restarts the
 // remembered track from the beginning. In creative mode the menu, gameplay and custom music are never
-// started. Without a running app or on a silent device everything still works and nothing sounds.
-// Main thread only.
+// started. When the manager starts it loads the clips of the menu and gameplay music (rendering a music
+// recipe takes a while), so the first level does not stall when its music begins. Without a running app or on
+// a silent device everything still works and nothing sounds. Main thread only.
 #include "engine/routines/Routine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/audio/SoundConfig.h"
@@ -77,6 +78,8 @@ private:
     /// True when a play of `config` now stays within its limits (and records it).
     bool PassLimits(const SoundConfig& config);
     void StopCurrentMusic();
+    /// Loads the clips of the menu and gameplay music, so their first start does not stall a frame.
+    void PreloadMusic();
     /// Reads the switches from the progress (once; also on first use before Start).
     void LoadData() const;
     Engine::Routine DestroyAfter(Engine::Ref<Engine::GameObject> object, float seconds);
