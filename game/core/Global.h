@@ -26,6 +26,10 @@ class DaysInGameManager;
 class DebugParameters;
 class CreativesParameters;
 class GeneralParameters;
+namespace Audio {
+class AudioManager;
+class SoundBank;
+} // namespace Audio
 namespace Balls {
 class BallsParameters;
 }
@@ -57,6 +61,7 @@ public:
 
     // Scene objects of the start scene.
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::CoroutinesHolder, CoroutinesHolder)
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Audio::AudioManager, AudioManager)
 
     // Managers.
     ORVANE_GLOBAL_MANAGER(Orvane::DaysInGameManager, DaysInGameManager)
@@ -68,6 +73,7 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::Balls::BallsParameters, BallsParameters)
 
     // Data banks.
+    ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)
 };
 
 } // namespace Orvane

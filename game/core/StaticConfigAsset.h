@@ -23,7 +23,13 @@ namespace Orvane {
 template <class T> class StaticConfigAsset {
 public:
     /// "Parameters/" followed by the type's simple name.
-    static std::string ResourcePath() { return "Parameters/" + std::string(T::kAssetName); }
+    static std::string ResourcePath() {
+        // Appended rather than `"..." + std::string(...)`, which g++ 12 at -O3 flags with a false
+        // -Warray-bounds when inlined.
+        std::string path = "Parameters/";
+        path += T::kAssetName;
+        return path;
+    }
 
     /// The loaded asset, or nullptr while its file is missing.
     static const T* Instance() { return Shared().get(); }
