@@ -1,23 +1,110 @@
 // Rendering cost of a battle-sized frame, offscreen: 1,000 coloured cubes (with their numbers) on the
-// field, submitted and drawn in one frame. Reports draw calls per frame and CPU time per frame.
+// field, submitted and drawn in one frame. Reports draw calls per frame and CPU time per frame, first
+// through the scene's components (MeshRenderer + TextLabel3D, drawn by the RenderSystem inside the app
+// loop), then with the raw renderer.
 // Needs a GL context (SDL_VIDEODRIVER=offscreen gives one on Mesa); skips itself otherwise. On Mesa's
 // software rasteriser the GPU part of a frame is CPU time too; draw calls are the portable figure.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/FallbackDigitFont.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace Engine::Render;
 
 namespace {
+
+// ---- Through the components ----------------------------------------------------------------------
+// Registered first: the app owns the one GL device while it runs and lets it go before the raw
+// renderer's benchmarks make theirs.
+
+void BM_ComponentsFrame1000Cubes(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "4", 0);
+    Engine::Log::SetMinimumLevel(Engine::Log::Level::Warn);
+    const bool labels = state.range(0) != 0;
+    const auto data = std::filesystem::temp_directory_path() / "orvane-bench-render";
+    Engine::AppOptions o;
+    o.screenshot = data / "unused.png"; // offscreen window, virtual clock
+    o.startScene = "";
+    o.openStore = false;
+    o.dataDir = data;
+    Engine::App app(o);
+    if (!app.Init() || !app.Device()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    Engine::GameObject* cam = Engine::GameObject::Create("Camera");
+    cam->GetTransform().SetPosition({0, 30, -12});
+    cam->GetTransform().SetEulerAngles({55, 0, 0});
+    cam->AddComponent<Engine::Camera>();
+    const char* palette[] = {"#ff4d6d", "#ff9430", "#ffd93a", "#40e07a", "#38c7ff", "#9e6bff"};
+    Engine::GameObject* floor = Engine::GameObject::Create("Floor");
+    floor->GetTransform().SetPosition({0, 0, 20});
+    auto* f = floor->AddComponent<Engine::MeshRenderer>();
+    f->mesh = "Plane";
+    f->size = {30, 1, 60};
+    f->material = "Materials/Floor";
+    f->castShadows = false;
+    // 25 columns x 40 rows, as the raw benchmark below.
+    for (int i = 0; i < 1000; ++i) {
+        Engine::GameObject* c = Engine::GameObject::Create("Cube");
+        c->GetTransform().SetPosition({(i % 25 - 12) * 1.0f, 0.45f, 4.0f + (i / 25) * 1.0f});
+        auto* r = c->AddComponent<Engine::MeshRenderer>();
+        r->mesh = "BeveledBox";
+        r->size = glm::vec3(0.9f);
+        r->bevel = 0.09f;
+        r->material = "Materials/Cube";
+        r->SetColor("_Color", *Engine::Color::FromHex(palette[(i / 25) % 6]));
+        if (i % 100 == 0) c->AddComponent<Engine::Outline>();
+        if (!labels) continue;
+        Engine::GameObject* l = Engine::GameObject::Create("Label", &c->GetTransform());
+        l->GetTransform().SetLocalPosition({0, 0.452f, 0});
+        l->GetTransform().SetLocalEulerAngles({90, 0, 0});
+        auto* t = l->AddComponent<Engine::TextLabel3D>();
+        t->SetText(std::to_string(1 + i % 99));
+        t->size = 0.42f;
+        t->bold = true;
+    }
+    app.Frame(); // first frame: meshes, materials, glyphs
+    glFinish();
+    double submit = 0, render = 0;
+    for (auto _ : state) {
+        app.Frame();
+        glFinish();
+        submit += Engine::RenderSystem::Current()->LastFrame().SubmitMs;
+        render += Engine::RenderSystem::Current()->LastFrame().TotalMs;
+    }
+    const Engine::RenderFrameInfo& info = Engine::RenderSystem::Current()->LastFrame();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = info.Stats.DrawCalls;
+    state.counters["instances"] = info.Stats.Instances;
+    state.counters["glyphs"] = info.Stats.Glyphs;
+    // Walking the components and submitting them, and the whole render call without the GPU wait.
+    state.counters["submit_cpu_ms"] = submit / n;
+    state.counters["render_cpu_ms"] = render / n;
+    app.Shutdown();
+}
+BENCHMARK(BM_ComponentsFrame1000Cubes)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
+
+// ---- The raw renderer ------------------------------------------------------------------------------
 
 struct Bench {
     std::unique_ptr<GraphicsDevice> Device;

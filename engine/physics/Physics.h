@@ -200,3 +200,8 @@ private:
 };
 
 } // namespace Engine
+
+ENGINE_ENUM_NAMES(Engine::Physics::CombineMode, {Engine::Physics::CombineMode::Average, "Average"},
+                  {Engine::Physics::CombineMode::Minimum, "Minimum"},
+                  {Engine::Physics::CombineMode::Multiply, "Multiply"},
+                  {Engine::Physics::CombineMode::Maximum, "Maximum"});

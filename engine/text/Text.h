@@ -137,4 +137,8 @@ private:
     TextCacheStats stats;
 };
 
+/// The one text system of the process, shared by 3D labels and the UI so they share one atlas (made on
+/// first use; main thread only).
+TextSystem& Shared();
+
 } // namespace Engine::Text

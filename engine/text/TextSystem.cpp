@@ -229,4 +229,9 @@ glm::vec2 TextSystem::Measure(std::string_view text, const TextStyle& style, flo
     return {layout->PreferredWidth, layout->PreferredHeight};
 }
 
+TextSystem& Shared() {
+    static TextSystem system;
+    return system;
+}
+
 } // namespace Engine::Text

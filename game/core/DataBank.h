@@ -43,7 +43,11 @@ public:
     }
 
     /// "DataBanks/" followed by the bank type's simple name.
-    static std::string ResourcePath() { return "DataBanks/" + std::string(TBank::kAssetName); }
+    static std::string ResourcePath() {
+        std::string path = "DataBanks/"; // appended: see StaticConfigAsset::ResourcePath
+        path += TBank::kAssetName;
+        return path;
+    }
     /// The loaded bank, or nullptr while its file is missing.
     static const TBank* Instance() { return Shared().get(); }
     static const Engine::Asset<TBank>& Shared() {

@@ -25,6 +25,9 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     //   8 achievements, 9 daily quests, [10 day counting], 11 tutorials, [12 balls], 13 lobby queue,
     //   [14 talents], 15 battle pass, 16 content packs, 17 ranks, 18 debug menu (debug mode only:
     //   instantiate DebugMenuControllerPath), 19 analytics.
+    // The audio manager needs no step: it is an object of the start scene and reads the sound and music
+    // switches from the progress when it starts (or at its first use, if that comes first); the
+    // vibration switch reaches the haptics service in PlayerProgress::Initialize, called from Awake.
     static const InitializationStep steps[] = {
         {"TimeManager.RefreshTimeOffset", [] { TimeManager::RefreshTimeOffset(); }},
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},

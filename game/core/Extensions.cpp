@@ -1,5 +1,6 @@
 #include "game/core/Extensions.h"
 
+#include "game/audio/HapticPreset.h"
 #include "game/core/Saturating.h"
 
 #include <fmt/format.h>
@@ -143,6 +144,10 @@ glm::vec3 Extensions::CalculateCentroid(std::span<const glm::vec3> points) {
         hi = glm::max(hi, p);
     }
     return (lo + hi) * 0.5f;
+}
+
+void Extensions::Play(Audio::EHapticPreset preset) {
+    Audio::HapticFeedback::Play(preset);
 }
 
 } // namespace Orvane

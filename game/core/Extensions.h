@@ -22,6 +22,9 @@
 #include <vector>
 
 namespace Orvane {
+namespace Audio {
+enum class EHapticPreset : int32_t;
+}
 
 class Extensions {
 public:
@@ -118,6 +121,9 @@ public:
                                                 glm::vec3 size);
     /// Centre of the axis-aligned box around the points; (0, 0, 0) for none.
     static glm::vec3 CalculateCentroid(std::span<const glm::vec3> points);
+
+    /// Plays a haptic preset (nothing with the vibration switch off, without a device or headless).
+    static void Play(Audio::EHapticPreset preset);
 };
 
 } // namespace Orvane

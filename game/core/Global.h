@@ -26,6 +26,10 @@ class DaysInGameManager;
 class DebugParameters;
 class CreativesParameters;
 class GeneralParameters;
+namespace Audio {
+class AudioManager;
+class SoundBank;
+} // namespace Audio
 namespace Balls {
 class BallsParameters;
 class BallsManager;
@@ -69,6 +73,7 @@ public:
 
     // Scene objects of the start scene.
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::CoroutinesHolder, CoroutinesHolder)
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Audio::AudioManager, AudioManager)
 
     // Scene objects of the level's scene.
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Gameplay::IPlayerShip, PlayerShip)
@@ -88,6 +93,7 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelEditorParameters, LevelEditorParameters)
 
     // Data banks.
+    ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)
 };
 
 } // namespace Orvane

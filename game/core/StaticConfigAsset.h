@@ -24,7 +24,8 @@ template <class T> class StaticConfigAsset {
 public:
     /// "Parameters/" followed by the type's simple name.
     static std::string ResourcePath() {
-        // Appended rather than concatenated: g++ 12 at -O3 sees a false out-of-bounds copy in the latter.
+        // Appended rather than `"..." + std::string(...)`, which g++ 12 at -O3 flags with a false
+        // -Warray-bounds when inlined.
         std::string path = "Parameters/";
         path += T::kAssetName;
         return path;

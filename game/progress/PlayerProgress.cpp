@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SystemClock.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/audio/HapticPreset.h"
 #include "game/core/CompactJson.h"
 #include "game/core/Saturating.h"
 #include "game/core/Statics.h"
@@ -117,7 +118,7 @@ std::unique_ptr<PlayerProgress> PlayerProgress::CreateFirstRun() {
 }
 
 void PlayerProgress::Initialize() {
-    // The vibration switch is applied by the haptics service when it reads this flag.
+    Audio::HapticFeedback::SetEnabled(isVibrationEnabled);
     ballsData.Initialize();
 }
 
@@ -143,6 +144,7 @@ void PlayerProgress::SetMusicEnabled(bool value) {
 
 void PlayerProgress::SetVibrationEnabled(bool value) {
     isVibrationEnabled = value;
+    Audio::HapticFeedback::SetEnabled(value);
     Save();
 }
 

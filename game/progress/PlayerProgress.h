@@ -57,7 +57,8 @@ public:
     /// True once the progress exists.
     static bool Exists() { return Slot() != nullptr; }
 
-    /// Applies stored settings at start-up and initialises the board record.
+    /// Applies stored settings at start-up (the haptics switch follows isVibrationEnabled) and
+    /// initialises the board record.
     void Initialize();
     /// Writes the whole document under "Progress" and commits the store.
     void Save() const;
@@ -88,9 +89,10 @@ public:
     Content::ContentData& ContentData() { return contentData; }
     Ranks::RanksData& RanksData() { return ranksData; }
 
-    /// Each sets its value and saves.
+    /// Each sets its value and saves (the audio manager applies the sound and music switches).
     void SetSoundEnabled(bool value);
     void SetMusicEnabled(bool value);
+    /// Sets the vibration switch, switches the haptics service on or off to match, and saves.
     void SetVibrationEnabled(bool value);
     /// Today's date (game clock) becomes the last date, one more day is counted; saves.
     void SetLastDateInGame();

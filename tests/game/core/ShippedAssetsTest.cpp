@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/audio/AudioManager.h"
 #include "game/balls/BallsParameters.h"
 #include "game/core/CoroutinesHolder.h"
 #include "game/core/CreativesParameters.h"
@@ -55,12 +56,15 @@ TEST_F(ShippedAssets, TheStartSceneRunsStartUpAndRemovesItsEntryObject) {
     ASSERT_NE(Engine::SceneManager::LoadScene("Scenes/Start"), nullptr);
     ASSERT_NE(UpdateSystem::Instance(), nullptr);
     ASSERT_NE(Global::CoroutinesHolder(), nullptr);
+    ASSERT_NE(Global::AudioManager(), nullptr);
     Step(3);
     EXPECT_EQ(initialised, 1);
     EXPECT_EQ(Global::PlayerProgress().CountDayInGame(), 1);
     EXPECT_NE(StoredProgress(), "");
     EXPECT_TRUE(UpdateSystem::Instance()->GetGameObject().SurvivesSceneChanges());
     EXPECT_TRUE(Global::CoroutinesHolder()->GetGameObject().SurvivesSceneChanges());
+    EXPECT_TRUE(Global::AudioManager()->GetGameObject().SurvivesSceneChanges());
+    EXPECT_EQ(Global::AudioManager()->IsMusicEnabled(), Global::PlayerProgress().IsMusicEnabled());
     for (Engine::GameObject* root : Engine::SceneManager::GetSceneAt(0)->RootObjects())
         EXPECT_EQ(root->GetComponent<Startup::EnterPoint>(), nullptr);
     for (const std::string& line : capture.Lines())
