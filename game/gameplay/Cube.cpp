@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Transform.h"
 #include "game/core/CreativesParameters.h"
 #include "game/core/EventBus.h"
@@ -26,6 +28,7 @@ void Cube::Awake() {
     const float m = creative.CreativeMode() ? creative.CubesHealthMultiplier() : 1.0f;
     currentHealth = static_cast<float>(health) * m;
     level = GetGameObject().GetComponentInParent<Levels::Level>();
+    if (Engine::MeshRenderer* r = body.Get()) bodyScale = r->GetTransform().LocalScale();
     UpdateHealth();
     ObjectPool<Cube>::Add(this);
     inPool = true;
@@ -39,6 +42,8 @@ void Cube::Start() {
 void Cube::OnDestroy() {
     if (inPool) ObjectPool<Cube>::Remove(this);
     inPool = false;
+    flashTween.Kill();
+    punchTween.Kill();
 }
 
 Levels::Level* Cube::GetLevel() const {
@@ -120,14 +125,47 @@ void Cube::OnTriggerEnter(Engine::Collider& other) {
     Die(false);
 }
 
-void Cube::RefreshColor() {}
+void Cube::RefreshColor() {
+    Engine::MeshRenderer* renderer = body.Get();
+    if (!renderer || palette.empty()) return;
+    // Where the cube stands between nothing and the strongest cube of its level.
+    const Levels::Level* l = GetLevel();
+    const float strongest = l ? l->StrongestCubeHealth() : 0.0f;
+    const float t = strongest > 0.0f ? std::clamp(currentHealth / strongest, 0.0f, 1.0f) : 1.0f;
+    const float f = t * static_cast<float>(palette.size() - 1);
+    const size_t i = std::min(static_cast<size_t>(f), palette.size() - 1);
+    const size_t j = std::min(i + 1, palette.size() - 1);
+    renderer->SetColor("_Color", Engine::Color::Lerp(palette[i], palette[j], f - static_cast<float>(i)));
+}
 
-void Cube::PlayEffect(const std::string&, const glm::vec3&, float) const {}
+void Cube::PlayEffect(const std::string& effect, const glm::vec3& position, float scale) const {
+    if (effect.empty()) return;
+    Engine::RenderSystem::SpawnEffect(effect, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), scale);
+}
 
-void Cube::Flash() {}
+void Cube::Flash() {
+    Engine::MeshRenderer* renderer = body.Get();
+    if (!renderer) return;
+    // A white flash of the body that fades out, and a small punch of its size.
+    flashTween.Kill();
+    Engine::Ref<Engine::MeshRenderer> target(renderer);
+    flashTween =
+        Engine::Tweens::Value(1.0f, 0.0f, FlashDuration,
+                              [target](float v) {
+                                  if (Engine::MeshRenderer* r = target.Get())
+                                      r->SetColor("_EmissionColor", glm::vec4(glm::vec3(1.6f * v), 1.0f));
+                              })
+            .SetEase(Engine::Ease::OutQuad)
+            .SetTarget(renderer);
+    punchTween.Kill();
+    Engine::Transform& t = renderer->GetTransform();
+    t.SetLocalScale(bodyScale);
+    punchTween = Engine::Tweens::PunchScale(&t, bodyScale * 0.12f, 0.15f, 4);
+}
 
 void Cube::SetLabel(const std::string& text) {
     healthLabel = text;
+    if (Engine::TextLabel3D* label = healthText.Get()) label->SetText(text);
 }
 
 } // namespace Orvane::Gameplay

@@ -18,8 +18,10 @@
 // A cube touching the danger zone hurts the live cannon by its hit points and dies without events.
 // Main thread only.
 #include "engine/core/Color.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
 
 #include <glm/vec3.hpp>
 
@@ -27,11 +29,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace Engine {
-class TextLabel3D;
-class MeshRenderer;
-} // namespace Engine
 
 namespace Orvane::Levels {
 class Level;
@@ -49,10 +46,10 @@ public:
 
     /// Designed hit points.
     int32_t health = 5;
-    /// The object with the label that shows the hit points.
-    Engine::Ref<Engine::GameObject> healthText;
-    /// The object whose renderer takes the strength colour and the hit flash.
-    Engine::Ref<Engine::GameObject> body;
+    /// The label that shows the hit points.
+    Engine::Ref<Engine::TextLabel3D> healthText;
+    /// The renderer that takes the strength colour and the hit flash.
+    Engine::Ref<Engine::MeshRenderer> body;
     /// Tile at the cube's place, hidden while the cube lives.
     Engine::Ref<Engine::GameObject> background;
     /// Effects (resource paths) at a hit point and where the cube dies.
@@ -126,6 +123,9 @@ private:
     bool inPool = false;
     std::string healthLabel;
     Engine::Ref<Levels::Level> level;
+    Engine::TweenHandle flashTween;
+    Engine::TweenHandle punchTween;
+    glm::vec3 bodyScale{1.0f};
 };
 
 } // namespace Orvane::Gameplay

@@ -30,14 +30,14 @@ void DangerZone::OnDestroy() {
 }
 
 bool DangerZone::IsLineShown() const {
-    const Engine::GameObject* line = lineRenderer.Get();
-    return line && line->ActiveSelf();
+    const Engine::LineRenderer* line = lineRenderer.Get();
+    return line && line->GetGameObject().ActiveSelf();
 }
 
 void DangerZone::OnLevelPositionChanged(float z) {
     const float d = z - GetTransform().Position().z;
     const bool within = distanceToActivate >= d;
-    if (Engine::GameObject* line = lineRenderer.Get()) line->SetActive(within);
+    if (Engine::LineRenderer* line = lineRenderer.Get()) line->GetGameObject().SetActive(within);
     if (within && !isAnimated) Animate();
 }
 
@@ -59,6 +59,12 @@ void DangerZone::Animate() {
 
 void DangerZone::SetAlpha(float value) {
     lineAlpha = std::clamp(value, 0.0f, 1.0f);
+    Engine::LineRenderer* line = lineRenderer.Get();
+    if (!line) return;
+    // The override's colour if it has one, else the material's; only the alpha changes.
+    glm::vec4 color = line->GetColor("_Color");
+    color.a = lineAlpha;
+    line->SetColor("_Color", color);
 }
 
 std::optional<float> TopCollider::PlacementZ(const Engine::Render::Ray& ray, const glm::vec3& wall) {
@@ -74,6 +80,16 @@ void TopCollider::Start() {
     Place();
 }
 
-void TopCollider::Place() {}
+void TopCollider::Place() {
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) return;
+    const Engine::Render::Ray ray = camera->ViewportPointToRay({0.5f, 1.0f, 0.0f});
+    Engine::Transform& t = GetTransform();
+    glm::vec3 p = t.Position();
+    if (const std::optional<float> z = PlacementZ(ray, p)) {
+        p.z = *z;
+        t.SetPosition(p);
+    }
+}
 
 } // namespace Orvane::Gameplay

@@ -12,6 +12,7 @@
 // far wall, once on its first frame, to where the top edge of the screen meets the wall's horizontal
 // plane, so the field fits any screen shape. Main thread only.
 #include "engine/render/Camera.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 
@@ -27,8 +28,8 @@ public:
 
     /// Warning distance along z, world units.
     float distanceToActivate = 2.0f;
-    /// The object of the warning line.
-    Engine::Ref<Engine::GameObject> lineRenderer;
+    /// The warning line; its object is shown only within the warning distance.
+    Engine::Ref<Engine::LineRenderer> lineRenderer;
 
     static void Describe(Engine::Fields<DangerZone>& f) {
         f.Field("distanceToActivate", &DangerZone::distanceToActivate)

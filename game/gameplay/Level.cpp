@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/CreativesParameters.h"
@@ -28,7 +29,7 @@ namespace Orvane::Levels {
 using Gameplay::Cube;
 
 namespace {
-// The metallic value of a background tile's renderer, and its outline.
+// The metallic value of a background tile's renderer, and its outline effect.
 float BackgroundMetallic(Engine::GameObject& background);
 void SetBackgroundMetallic(Engine::GameObject& background, float value);
 bool PrepareBackgroundOutline(Engine::GameObject& background);
@@ -331,14 +332,28 @@ void Level::AnimateCubeBackgrounds(std::function<void()> onFinish) {
 }
 
 namespace {
-float BackgroundMetallic(Engine::GameObject&) {
-    return 0.0f;
+float BackgroundMetallic(Engine::GameObject& background) {
+    const Engine::MeshRenderer* r = background.GetComponent<Engine::MeshRenderer>();
+    return r ? r->GetFloat("_Metallic") : 0.0f;
 }
-void SetBackgroundMetallic(Engine::GameObject&, float) {}
-bool PrepareBackgroundOutline(Engine::GameObject&) {
-    return false;
+void SetBackgroundMetallic(Engine::GameObject& background, float value) {
+    if (Engine::MeshRenderer* r = background.GetComponent<Engine::MeshRenderer>())
+        r->SetFloat("_Metallic", value);
 }
-void SetBackgroundOutline(Engine::GameObject&, float, bool) {}
+bool PrepareBackgroundOutline(Engine::GameObject& background) {
+    Engine::Outline* outline = background.GetComponent<Engine::Outline>();
+    if (!outline) return false;
+    outline->width = 0.0f;
+    outline->color = Engine::Color::Clear();
+    outline->SetEnabled(true);
+    return true;
+}
+void SetBackgroundOutline(Engine::GameObject& background, float width, bool white) {
+    if (Engine::Outline* outline = background.GetComponent<Engine::Outline>()) {
+        outline->color = white ? Engine::Color::White() : Engine::Color::Clear();
+        outline->width = width;
+    }
+}
 } // namespace
 
 } // namespace Orvane::Levels

@@ -32,8 +32,13 @@ protected:
         WriteAsset("Parameters/LevelsParameters.json", "{\"levels\": [" + levels + "]}");
         WriteAsset("Templates/TestCube.json", R"({"name": "Cube", "layer": 8, "components": [
             {"type": "BoxCollider", "size": [1, 1, 1]},
-            {"type": "Cube", "health": 5, "background": "Background", "perkObject": "Perk"}],
-            "children": [{"name": "Background"}, {"name": "Perk", "active": false}]})");
+            {"type": "Cube", "health": 5, "background": "Background", "perkObject": "Perk", "body": "Body",
+             "healthText": "Label", "palette": ["#0000ff", "#ff0000"]}],
+            "children": [{"name": "Body", "components": [{"type": "MeshRenderer"}]},
+                         {"name": "Label", "components": [{"type": "TextLabel3D"}]},
+                         {"name": "Background", "components": [{"type": "MeshRenderer", "floats": {"_Metallic": 0.1}},
+                                                               {"type": "Outline", "enabled": false}]},
+                         {"name": "Perk", "active": false}]})");
     }
 
     struct CubeSpec {

@@ -2,6 +2,7 @@
 #include "BattleFixture.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderComponents.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/ObjectPool.h"
@@ -54,6 +55,23 @@ TEST_F(Cubes, TheFaceShowsTheHitPointsRoundedUp) {
     EXPECT_EQ(cube->HealthLabel(), "3");
     cube->SetDifficulty(15300.0f);
     EXPECT_EQ(cube->HealthLabel(), "15.3<size=85%>K</size>");
+    EXPECT_EQ(cube->healthText->GetText(), cube->HealthLabel());
+}
+
+TEST_F(Cubes, TheBodyIsColouredByStrengthAndFlashesWhenHit) {
+    Level* level = MakeLevel({{0, 0, 4}, {1, 0, 8}});
+    const auto cubes = level->GetCubes();
+    ASSERT_EQ(level->StrongestCubeHealth(), 8.0f);
+    // Palette blue (weakest) to red (strongest): the 8 is red, the 4 halfway.
+    EXPECT_EQ(cubes[1]->body->GetColor("_Color"), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(cubes[0]->body->GetColor("_Color"), glm::vec4(0.5f, 0, 0.5f, 1));
+    cubes[1]->DealDamage(6.0f, glm::vec3(1, 0.5f, -0.5f));
+    EXPECT_EQ(cubes[1]->body->GetColor("_Color"), glm::vec4(0.25f, 0, 0.75f, 1));
+    Step(2);
+    EXPECT_GT(cubes[1]->body->GetColor("_EmissionColor").r, 0.5f);
+    Step(20);
+    EXPECT_FLOAT_EQ(cubes[1]->body->GetColor("_EmissionColor").r, 0.0f);
+    EXPECT_EQ(cubes[1]->body->GetTransform().LocalScale(), glm::vec3(1.0f));
 }
 
 TEST_F(Cubes, AKillingHitReportsOnlyTheHitPointsLeftAndADeadCubeIgnoresEverything) {
@@ -112,7 +130,7 @@ protected:
         line->SetActive(false);
         DangerZone* zone = o->AddComponent<DangerZone>();
         zone->distanceToActivate = distance;
-        zone->lineRenderer = line;
+        zone->lineRenderer = line->AddComponent<Engine::LineRenderer>();
         return zone;
     }
 };
@@ -144,6 +162,23 @@ TEST_F(DangerZoneTest, TheLineShowsWithinTheWarningDistanceAndBlinksWithoutResta
     zone->SetEnabled(false);
     EventBus::LevelPositionChanged.Raise(0.0f);
     EXPECT_FALSE(zone->IsLineShown());
+}
+
+TEST_F(DangerZoneTest, TheAlphaChangesOnlyTheAlphaOfTheLinesColour) {
+    DangerZone* zone = MakeZone();
+    Engine::LineRenderer* line = zone->lineRenderer.Get();
+    zone->SetEnabled(false);
+    zone->SetEnabled(true);
+    EXPECT_FLOAT_EQ(line->GetColor("_Color").a, 0.0f); // enabling sets it to 0
+    zone->SetAlpha(0.5f);
+    const glm::vec4 fromMaterial = line->GetColor("_Color");
+    EXPECT_EQ(glm::vec3(fromMaterial), glm::vec3(line->GetMaterial().GetColor("_Color")));
+    EXPECT_FLOAT_EQ(fromMaterial.a, 0.5f);
+    line->SetColor("_Color", glm::vec4(1.0f, 0.2f, 0.1f, 1.0f));
+    zone->SetAlpha(3.0f);
+    EXPECT_EQ(line->GetColor("_Color"), glm::vec4(1.0f, 0.2f, 0.1f, 1.0f));
+    zone->SetAlpha(0.25f);
+    EXPECT_EQ(line->GetColor("_Color"), glm::vec4(1.0f, 0.2f, 0.1f, 0.25f));
 }
 
 TEST_F(DangerZoneTest, ACubeThatReachesTheZoneHurtsTheCannonAndDiesWithoutEvents) {

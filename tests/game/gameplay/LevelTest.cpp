@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderComponents.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/Statics.h"
@@ -228,6 +229,14 @@ TEST_F(LevelBlock, TheLightUpStaggerSpreadsOverTheBackgroundsAndOneLightsAtOnce)
     Step(12);
     EXPECT_TRUE(finished);
     EXPECT_FLOAT_EQ(level->GetTransform().Position().z, 10.0f);
+    // The tile is lit: metallic at the highlight value, its outline grown to full width in white.
+    Engine::GameObject* tile = level->RegisteredCubeBackgrounds()[0].Get();
+    EXPECT_NEAR(tile->GetComponent<Engine::MeshRenderer>()->GetFloat("_Metallic"),
+                Level::BackgroundHighlightMetallic, 1e-4f);
+    const Engine::Outline* outline = tile->GetComponent<Engine::Outline>();
+    EXPECT_TRUE(outline->IsEnabled());
+    EXPECT_FLOAT_EQ(outline->width, Level::BackgroundOutlineWidth);
+    EXPECT_EQ(outline->color, Engine::Color::White());
 }
 
 } // namespace
