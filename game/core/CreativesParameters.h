@@ -1,8 +1,9 @@
 #pragma once
 // Creative mode (assets/Parameters/CreativesParameters.json): a fixed ball board (levels laid in board
-// order, 0 = empty cell), health and damage factors, and whether the level's own perks stay. The perk
-// list of this mode joins when the perks exist.
+// order, 0 = empty cell), health and damage factors, whether the level's own perks stay, and the perks
+// applied to every level shortly after its launch (ids into DataBanks/PerkBank, in order).
 #include "game/core/StaticConfigAsset.h"
+#include "game/gameplay/PerkID.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,13 +19,15 @@ public:
     bool UseLevelPerks() const { return useLevelPerks; }
     float CubesHealthMultiplier() const { return cubesHealthMultiplier; }
     float BallsDamageMultiplier() const { return ballsDamageMultiplier; }
+    const std::vector<Perks::PerkID>& Perks() const { return perks; }
 
     static void Describe(Engine::Fields<CreativesParameters>& f) {
         f.Field("creativeMode", &CreativesParameters::creativeMode)
             .Field("balls", &CreativesParameters::balls)
             .Field("useLevelPerks", &CreativesParameters::useLevelPerks)
             .Field("cubesHealthMultiplier", &CreativesParameters::cubesHealthMultiplier)
-            .Field("ballsDamageMultiplier", &CreativesParameters::ballsDamageMultiplier);
+            .Field("ballsDamageMultiplier", &CreativesParameters::ballsDamageMultiplier)
+            .Field("perks", &CreativesParameters::perks);
     }
 
 private:
@@ -33,6 +36,7 @@ private:
     bool useLevelPerks = false;
     float cubesHealthMultiplier = 1.0f;
     float ballsDamageMultiplier = 1.0f;
+    std::vector<Perks::PerkID> perks;
 };
 
 } // namespace Orvane

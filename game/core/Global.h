@@ -44,7 +44,17 @@ class LevelEditorParameters;
 } // namespace Levels
 namespace Gameplay {
 class IPlayerShip;
-}
+class Cannon;
+} // namespace Gameplay
+namespace Flow {
+class LevelController;
+class IBattleScreens;
+} // namespace Flow
+namespace Perks {
+class PerksManager;
+struct PerkBank;
+} // namespace Perks
+class IGameController;
 namespace Progress {
 class PlayerProgress;
 }
@@ -74,14 +84,21 @@ public:
     // Scene objects of the start scene.
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::CoroutinesHolder, CoroutinesHolder)
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Audio::AudioManager, AudioManager)
+    /// The lobby side of the battle (the game controller publishes it; may be none).
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::IGameController, GameController)
+    /// The battle screens (published by the screen layer; may be none).
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Flow::IBattleScreens, BattleScreens)
 
     // Scene objects of the level's scene.
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Gameplay::IPlayerShip, PlayerShip)
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Gameplay::Cannon, Cannon)
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Flow::LevelController, LevelController)
 
     // Managers.
     ORVANE_GLOBAL_MANAGER(Orvane::DaysInGameManager, DaysInGameManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Balls::BallsManager, BallsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Talents::TalentsManager, TalentsManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Perks::PerksManager, PerksManager)
 
     // Configuration assets.
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
@@ -94,6 +111,7 @@ public:
 
     // Data banks.
     ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)
+    ORVANE_GLOBAL_BANK(Orvane::Perks::PerkBank, PerkBank)
 };
 
 } // namespace Orvane

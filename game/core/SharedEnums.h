@@ -1,5 +1,7 @@
 #pragma once
 // Enumerations that several battle systems share.
+#include "engine/scene/Reflect.h"
+
 #include <cstdint>
 
 namespace Orvane {
@@ -11,6 +13,8 @@ enum class EGameMode : int32_t {
 };
 
 } // namespace Orvane
+
+ENGINE_ENUM_NAMES(Orvane::EGameMode, {Orvane::EGameMode::Main, "Main"}, {Orvane::EGameMode::Content, "Content"});
 
 namespace Orvane::Levels {
 

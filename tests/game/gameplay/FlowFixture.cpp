@@ -1,0 +1,3 @@
+#include "FlowFixture.h"
+
+ENGINE_REGISTER_COMPONENT(TestHealthBar);
