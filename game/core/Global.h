@@ -21,7 +21,9 @@
 
 namespace Orvane {
 
+class CameraController;
 class CoroutinesHolder;
+class VFXManager;
 class DaysInGameManager;
 class DebugParameters;
 class CreativesParameters;
@@ -62,6 +64,15 @@ public:
     // Scene objects of the start scene.
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::CoroutinesHolder, CoroutinesHolder)
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Audio::AudioManager, AudioManager)
+
+    // Scene objects of the loaded scene (none between scenes).
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::CameraController, CameraController)
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::VFXManager, VFXManager)
+    /// The main camera: the camera of the live CameraController, or nullptr.
+    template <class T = Orvane::CameraController> static auto* Camera() {
+        T* controller = T::Instance();
+        return controller ? controller->Camera() : nullptr;
+    }
 
     // Managers.
     ORVANE_GLOBAL_MANAGER(Orvane::DaysInGameManager, DaysInGameManager)
