@@ -3,7 +3,8 @@
 // module's particles); VFXManager spawns it as an object of its own that carries a ParticleEffect, so
 // the effect lives, moves and dies like any object.
 //
-// - VFX is the value other components hold: the effect's name ("Hit"), empty for none.
+// - VFX is the value other components hold: the effect's name ("Hit"), empty for none. In JSON it is
+//   the name itself ("hitEffect": "Hit"); {"vfxName": "Hit"} is read too.
 // - VFXManager (one per loaded scene, VFXManager::Instance(), also Global::VFXManager):
 //   Play spawns an effect at a pose and destroys its object 10 s later (particles still in the air
 //   finish on their own); Create spawns one that follows a parent object every frame (late update) until
@@ -39,8 +40,6 @@ struct VFX {
     Engine::GameObject* Play(const glm::vec3& position, const glm::quat& rotation) const;
     /// Spawns the effect following `parent`; the spawned object or nullptr.
     Engine::GameObject* Create(Engine::Transform& parent) const;
-
-    static void Describe(Engine::Fields<VFX>& f) { f.Field("vfxName", &VFX::vfxName); }
 };
 
 class VFXManager : public Engine::Component, public IUpdatable {
@@ -79,3 +78,24 @@ private:
 };
 
 } // namespace Orvane
+
+template <> struct Engine::Serializer<Orvane::VFX> {
+    static void Read(const Json& j, Orvane::VFX& out, ReadContext& ctx) {
+        if (j.is_object()) {
+            auto it = j.find("vfxName");
+            if (it == j.end()) {
+                ctx.Error("expected an effect name");
+                return;
+            }
+            ReadScope scope(ctx, "vfxName");
+            ReadValue(*it, out.vfxName, ctx);
+            return;
+        }
+        if (j.is_null()) {
+            out.vfxName.clear();
+            return;
+        }
+        ReadValue(j, out.vfxName, ctx);
+    }
+    static Json Write(const Orvane::VFX& value, WriteContext&) { return value.vfxName; }
+};

@@ -251,6 +251,25 @@ TEST_F(Effects, AnAttachedEffectFollowsItsParentUntilEitherIsGone) {
     Engine::Destroy(trail.Get());
 }
 
+TEST(VFXField, ReadsANameOrARecordAndWritesTheName) {
+    struct Holder {
+        VFX hit, none;
+        static void Describe(Engine::Fields<Holder>& f) {
+            f.Field("hit", &Holder::hit).Field("none", &Holder::none);
+        }
+    };
+    Holder holder;
+    Engine::ReadContext ctx("holder");
+    ASSERT_TRUE(Engine::FromJsonText(R"({"hit": "Hit", "none": {"vfxName": ""}})", holder, ctx));
+    EXPECT_EQ(holder.hit.vfxName, "Hit");
+    EXPECT_FALSE(holder.none.IsValid());
+    EXPECT_EQ(Engine::ToJsonText(holder), R"({"hit":"Hit","none":""})");
+    Engine::ReadContext bad("holder");
+    Engine::FromJsonText(R"({"hit": 3})", holder, bad);
+    EXPECT_EQ(bad.ErrorCount(), 1);
+    EXPECT_EQ(holder.hit.vfxName, "Hit");
+}
+
 TEST_F(Effects, WithoutAManagerNothingIsSpawned) {
     Engine::DestroyImmediate(&manager->GetGameObject());
     EXPECT_EQ(Global::VFXManager(), nullptr);
