@@ -15,6 +15,7 @@
 // ease is OutQuad (Linear for sequences).
 #include "engine/core/Color.h"
 #include "engine/core/Handle.h"
+#include "engine/scene/Reflect.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -138,3 +139,13 @@ public:
 };
 
 } // namespace Engine
+
+// Designers name eases in JSON ("OutBack").
+ENGINE_ENUM_NAMES(Engine::Ease, {Engine::Ease::Linear, "Linear"}, {Engine::Ease::InQuad, "InQuad"},
+                  {Engine::Ease::OutQuad, "OutQuad"}, {Engine::Ease::InOutQuad, "InOutQuad"},
+                  {Engine::Ease::InCubic, "InCubic"}, {Engine::Ease::OutCubic, "OutCubic"},
+                  {Engine::Ease::InOutCubic, "InOutCubic"}, {Engine::Ease::InBack, "InBack"},
+                  {Engine::Ease::OutBack, "OutBack"}, {Engine::Ease::InOutBack, "InOutBack"},
+                  {Engine::Ease::OutBounce, "OutBounce"}, {Engine::Ease::OutElastic, "OutElastic"},
+                  {Engine::Ease::InSine, "InSine"}, {Engine::Ease::OutSine, "OutSine"},
+                  {Engine::Ease::InOutSine, "InOutSine"});

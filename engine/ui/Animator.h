@@ -157,14 +157,6 @@ ENGINE_ENUM_NAMES(Engine::UI::AnimProperty, {Engine::UI::AnimProperty::Alpha, "A
                   {Engine::UI::AnimProperty::Rotation, "Rotation"},
                   {Engine::UI::AnimProperty::Color, "Color"}, {Engine::UI::AnimProperty::Fill, "Fill"},
                   {Engine::UI::AnimProperty::Size, "Size"});
-ENGINE_ENUM_NAMES(Engine::Ease, {Engine::Ease::Linear, "Linear"}, {Engine::Ease::InQuad, "InQuad"},
-                  {Engine::Ease::OutQuad, "OutQuad"}, {Engine::Ease::InOutQuad, "InOutQuad"},
-                  {Engine::Ease::InCubic, "InCubic"}, {Engine::Ease::OutCubic, "OutCubic"},
-                  {Engine::Ease::InOutCubic, "InOutCubic"}, {Engine::Ease::InBack, "InBack"},
-                  {Engine::Ease::OutBack, "OutBack"}, {Engine::Ease::InOutBack, "InOutBack"},
-                  {Engine::Ease::OutBounce, "OutBounce"}, {Engine::Ease::OutElastic, "OutElastic"},
-                  {Engine::Ease::InSine, "InSine"}, {Engine::Ease::OutSine, "OutSine"},
-                  {Engine::Ease::InOutSine, "InOutSine"});
 
 namespace Engine {
 template <> struct Serializer<UI::AnimValue> {
