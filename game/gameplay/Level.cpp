@@ -24,6 +24,7 @@
 #include <numbers>
 
 ENGINE_REGISTER_COMPONENT(Orvane::Levels::Level);
+ENGINE_REGISTER_COMPONENT(Orvane::Levels::LevelEditor);
 
 namespace Orvane::Levels {
 
