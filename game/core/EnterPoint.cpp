@@ -4,12 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
 #include "engine/scene/GameObject.h"
+#include "game/balls/BallsManager.h"
 #include "game/core/DaysInGameManager.h"
 #include "game/core/DebugParameters.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/TimeManager.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/talents/TalentsManager.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::Startup::EnterPoint);
 
@@ -20,8 +22,8 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // are made before the first scene load so no event of the first level is missed. The systems of
     // the other steps join here in their place when they are built:
     //   2 ads parameters, 3 store, 4 perks, 5 system unlocking, 6 purchases, 7 daily rewards,
-    //   8 achievements, 9 daily quests, [10 day counting], 11 tutorials, 12 balls, 13 lobby queue,
-    //   14 talents, 15 battle pass, 16 content packs, 17 ranks, 18 debug menu (debug mode only:
+    //   8 achievements, 9 daily quests, [10 day counting], 11 tutorials, [12 balls], 13 lobby queue,
+    //   [14 talents], 15 battle pass, 16 content packs, 17 ranks, 18 debug menu (debug mode only:
     //   instantiate DebugMenuControllerPath), 19 analytics.
     // The audio manager needs no step: it is an object of the start scene and reads the sound and music
     // switches from the progress when it starts (or at its first use, if that comes first); the
@@ -29,6 +31,8 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     static const InitializationStep steps[] = {
         {"TimeManager.RefreshTimeOffset", [] { TimeManager::RefreshTimeOffset(); }},
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
+        {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},
+        {"TalentsManager.Initialize", [] { Global::TalentsManager().Initialize(); }},
     };
     return steps;
 }

@@ -34,6 +34,18 @@ class SoundBank;
 } // namespace Audio
 namespace Balls {
 class BallsParameters;
+class BallsManager;
+} // namespace Balls
+namespace Talents {
+class TalentsManager;
+class TalentsParameters;
+} // namespace Talents
+namespace Levels {
+class LevelsParameters;
+class LevelEditorParameters;
+} // namespace Levels
+namespace Gameplay {
+class IPlayerShip;
 }
 namespace Progress {
 class PlayerProgress;
@@ -73,15 +85,21 @@ public:
         T* controller = T::Instance();
         return controller ? controller->Camera() : nullptr;
     }
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Gameplay::IPlayerShip, PlayerShip)
 
     // Managers.
     ORVANE_GLOBAL_MANAGER(Orvane::DaysInGameManager, DaysInGameManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Balls::BallsManager, BallsManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Talents::TalentsManager, TalentsManager)
 
     // Configuration assets.
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::DebugParameters, DebugParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::CreativesParameters, CreativesParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Balls::BallsParameters, BallsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Talents::TalentsParameters, TalentsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelsParameters, LevelsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelEditorParameters, LevelEditorParameters)
 
     // Data banks.
     ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)
