@@ -14,6 +14,7 @@ const bool kRegistered = AppSystems::Register([] { return std::make_unique<Audio
 bool AudioSystem::Start(App& app) {
     // Headless and screenshot runs make no sound.
     bool headless = app.Options().headless || app.Options().screenshot.has_value();
+    off = headless;
     device = std::make_unique<AudioDevice>(
         AudioDeviceSettings{headless ? AudioBackend::Off : AudioBackend::System, 32});
     clips = std::make_unique<ClipLibrary>(Application::AssetsDir());

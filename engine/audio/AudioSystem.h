@@ -31,6 +31,9 @@ public:
     MusicPlayer& Music() { return *music; }
     Haptics::HapticsService& Rumble() { return *haptics; }
 
+    /// True when nothing can be heard at all (headless and screenshot runs).
+    bool IsOff() const { return off; }
+
     /// Plays a clip by resource path ("Sounds/Shot"); an invalid voice if it is missing.
     VoiceId PlayOneShot(std::string_view clipPath, float volume = 1.0f, float pitch = 1.0f);
 
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<MusicPlayer> music;
     std::unique_ptr<Haptics::HapticsService> haptics;
     float reloadTimer = 0;
+    bool off = false;
 };
 
 } // namespace Engine::Audio

@@ -37,7 +37,7 @@ void AudioManager::PreloadMusic() {
     // keeps that stall away from the moment a level starts its music.
     if (Global::CreativesParameters().CreativeMode()) return;
     Engine::Audio::AudioSystem* system = Engine::Audio::AudioSystem::Current();
-    if (!system) return;
+    if (!system || system->IsOff()) return;
     const GeneralParameters& general = Global::GeneralParameters();
     for (const SoundID* music : {&general.MainMusic(), &general.GameplayMusic()})
         if (const SoundConfig* config = music->Item())

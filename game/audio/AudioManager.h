@@ -16,7 +16,8 @@
 // track; it runs silently while the music switch is off, and turning the switch on restarts the
 // remembered track from the beginning. In creative mode the menu, gameplay and custom music are never
 // started. When the manager starts it loads the clips of the menu and gameplay music (rendering a music
-// recipe takes a while), so the first level does not stall when its music begins. Without a running app or on
+// recipe takes a while), so the first level does not stall when its music begins; runs that cannot be
+// heard at all (headless, screenshots) skip that. Without a running app or on
 // a silent device everything still works and nothing sounds. Main thread only.
 #include "engine/routines/Routine.h"
 #include "engine/scene/ComponentRegistry.h"

@@ -21,7 +21,9 @@
 
 namespace Orvane {
 
+class CameraController;
 class CoroutinesHolder;
+class VFXManager;
 class DaysInGameManager;
 class DebugParameters;
 class CreativesParameters;
@@ -89,7 +91,14 @@ public:
     /// The battle screens (published by the screen layer; may be none).
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Flow::IBattleScreens, BattleScreens)
 
-    // Scene objects of the level's scene.
+    // Scene objects of the loaded scene (none between scenes).
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::CameraController, CameraController)
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::VFXManager, VFXManager)
+    /// The main camera: the camera of the live CameraController, or nullptr.
+    template <class T = Orvane::CameraController> static auto* Camera() {
+        T* controller = T::Instance();
+        return controller ? controller->Camera() : nullptr;
+    }
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Gameplay::IPlayerShip, PlayerShip)
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Gameplay::Cannon, Cannon)
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Flow::LevelController, LevelController)

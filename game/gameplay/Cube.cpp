@@ -5,9 +5,11 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Transform.h"
+#include "game/audio/SoundConfig.h"
 #include "game/core/CreativesParameters.h"
 #include "game/core/EventBus.h"
 #include "game/core/Extensions.h"
+#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
 #include "game/core/IntegerFormatter.h"
 #include "game/core/ObjectPool.h"
@@ -70,10 +72,12 @@ void Cube::DealDamage(float value, std::optional<glm::vec3> hitPosition, bool is
     if (isDead) return;
     const float before = currentHealth;
     if (hitPosition) {
+        const GeneralParameters& general = Global::GeneralParameters();
         PlayEffect(hitVFX, *hitPosition, isExplosive ? ExplosionScale : 1.0f);
+        if (isExplosive) general.BallExplosionSound().Play();
+        general.HitSound().Play();
         Flash();
-        // The hit and explosion sounds and the light camera glow pulse join here with the game's
-        // sound bank and camera controller.
+        // The light camera glow pulse joins here with the camera controller.
     }
     currentHealth -= value;
     if (currentHealth <= 0.0f) {
@@ -88,7 +92,8 @@ void Cube::Die(bool sendEvent) {
     if (isDead) return;
     isDead = true;
     PlayEffect(destroyVFX, GetTransform().Position(), 1.0f);
-    // The destroy sound and the heavy camera glow pulse join here with the sound bank and camera.
+    Global::GeneralParameters().DestroySound().Play();
+    // The heavy camera glow pulse joins here with the camera controller.
     if (Engine::GameObject* tile = background.Get()) {
         tile->SetActive(true);
         tile->GetTransform().SetParent(GetTransform().Parent(), true);

@@ -43,7 +43,7 @@ void DangerZone::OnLevelPositionChanged(float z) {
 
 void DangerZone::Animate() {
     isAnimated = true;
-    // The warning sound joins here with the game's sound bank.
+    dangerSound.Play();
     Engine::Ref<DangerZone> self(this);
     blink = Engine::Tweens::Value(0.0f, 1.0f, AnimationDuration * 0.5f,
                                   [self](float v) {

@@ -15,6 +15,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "game/audio/SoundConfig.h"
 
 #include <optional>
 
@@ -30,10 +31,13 @@ public:
     float distanceToActivate = 2.0f;
     /// The warning line; its object is shown only within the warning distance.
     Engine::Ref<Engine::LineRenderer> lineRenderer;
+    /// Played at the start of each blink.
+    Audio::SoundID dangerSound;
 
     static void Describe(Engine::Fields<DangerZone>& f) {
         f.Field("distanceToActivate", &DangerZone::distanceToActivate)
-            .Field("lineRenderer", &DangerZone::lineRenderer);
+            .Field("lineRenderer", &DangerZone::lineRenderer)
+            .Field("dangerSound", &DangerZone::dangerSound);
     }
 
     bool IsAnimated() const { return isAnimated; }

@@ -6,6 +6,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/audio/SoundConfig.h"
 #include "game/core/CreativesParameters.h"
 #include "game/core/EventBus.h"
 #include "game/core/Extensions.h"
@@ -23,6 +24,7 @@
 #include <numbers>
 
 ENGINE_REGISTER_COMPONENT(Orvane::Levels::Level);
+ENGINE_REGISTER_COMPONENT(Orvane::Levels::LevelEditor);
 
 namespace Orvane::Levels {
 
@@ -166,7 +168,7 @@ void Level::Push(float distance) {
             level->isActive = true;
         }
     });
-    // The push sound joins here with the game's sound bank.
+    Global::GeneralParameters().PushLevelSound().Play();
 }
 
 void Level::SlowDown(float coefficient) {
@@ -328,7 +330,7 @@ void Level::AnimateCubeBackgrounds(std::function<void()> onFinish) {
                                   });
         });
     }
-    // The light-up sound joins here with the game's sound bank.
+    Global::GeneralParameters().LevelAnimationSound().Play();
 }
 
 namespace {

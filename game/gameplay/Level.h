@@ -126,4 +126,9 @@ private:
     float strongestCubeHealth = 0.0f;
 };
 
+/// Marks a level being laid out in the designers' level builder; it does nothing while the game runs.
+class LevelEditor : public Engine::Component {
+    ENGINE_COMPONENT(LevelEditor)
+};
+
 } // namespace Orvane::Levels
