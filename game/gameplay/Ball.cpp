@@ -1,6 +1,5 @@
 #include "game/gameplay/Ball.h"
 
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/balls/BallsManager.h"
@@ -329,9 +328,14 @@ void Ball::ClearTrail() {
 }
 
 void Ball::PlayDestroyEffect() const {
-    if (destroyVFX.empty()) return;
-    Engine::RenderSystem::SpawnEffect(destroyVFX, GetTransform().Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                                      std::max(diameter * 2.0f, 0.5f), glowColor);
+    Engine::GameObject* object = destroyVFX.Play(GetTransform().Position());
+    if (!object) return;
+    // In the ball's own colour and size.
+    if (auto* effect = object->GetComponent<Engine::ParticleEffect>()) {
+        effect->tint = Engine::Color(glowColor.r, glowColor.g, glowColor.b, 1.0f);
+        effect->scale = std::max(diameter * 2.0f, 0.5f);
+        effect->Play();
+    }
 }
 
 } // namespace Orvane::Balls

@@ -27,6 +27,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/Event.h"
+#include "game/gameplay/effects/VFX.h"
 
 #include <glm/vec3.hpp>
 
@@ -65,7 +66,7 @@ public:
     /// Positions the streak keeps (one per frame).
     int32_t trailPoints = 7;
     /// Effect where a flight ends (tinted with the ball's glow colour).
-    std::string destroyVFX = "VFX/BallReturn";
+    VFX destroyVFX{"BallReturn"};
 
     static void Describe(Engine::Fields<Ball>& f) {
         f.Field("rigidbody", &Ball::rigidbody)

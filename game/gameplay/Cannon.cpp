@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/balls/BallsManager.h"
@@ -434,7 +433,7 @@ void Cannon::Die() {
     if (isDead) return;
     isDead = true;
     EventBus::PlayerShipDestroyed.Raise();
-    if (!destroyVFX.empty()) Engine::RenderSystem::SpawnEffect(destroyVFX, GetTransform().Position());
+    destroyVFX.Play(GetTransform().Position());
     destroySound.Play();
     Engine::Ref<Engine::GameObject> object(&GetGameObject());
     Extensions::ScaleDisappear(GetTransform(), AppearDuration, true, [object] {

@@ -29,6 +29,7 @@
 #include "game/audio/SoundConfig.h"
 #include "game/core/SharedEnums.h"
 #include "game/gameplay/IPlayerShip.h"
+#include "game/gameplay/effects/VFX.h"
 
 #include <glm/vec3.hpp>
 
@@ -82,7 +83,7 @@ public:
     /// World point above which the health bar is placed.
     Engine::Ref<Engine::Transform> healthBarPivot;
     /// Effect played where the cannon is destroyed.
-    std::string destroyVFX = "VFX/Explosion";
+    VFX destroyVFX{"Explosion"};
     Audio::SoundID damageSound;
     Audio::SoundID destroySound;
 

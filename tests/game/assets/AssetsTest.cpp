@@ -14,6 +14,7 @@
 #include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
 #include "game/gameplay/LevelsParameters.h"
+#include "game/gameplay/perks/PerkConfig.h"
 #include "game/talents/TalentsParameters.h"
 
 #include <functional>
@@ -43,6 +44,7 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/LevelsParameters", [] { Global::LevelsParameters(); }},
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},
+        {"DataBanks/PerkBank", [] { Global::PerkBank(); }},
     };
     return loaders;
 }
