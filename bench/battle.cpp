@@ -69,7 +69,8 @@ public:
         if (onHidden) onHidden();
     }
     Gameplay::IHealthBar* GetLevelProgressBar(UI::ScreenBase*) override { return nullptr; }
-    void ShowPerksScreen(std::vector<const Perks::PerkConfig*> starters, std::function<void()> done) override {
+    void ShowPerksScreen(std::vector<const Perks::PerkConfig*> starters,
+                         std::function<void()> done) override {
         offer = Global::PerksManager().GeneratePerks(starters);
         finish = std::move(done);
         shown = true;
@@ -146,7 +147,8 @@ void BM_BattleFrame(benchmark::State& state) {
     Engine::GameObject* pivot = battle.controller->startLevelPivot.Get()
                                     ? &battle.controller->startLevelPivot->GetGameObject()
                                     : nullptr;
-    Engine::GameObject* root = Engine::Instantiate(GridLevel(12, 25), pivot ? &pivot->GetTransform() : nullptr);
+    Engine::GameObject* root =
+        Engine::Instantiate(GridLevel(12, 25), pivot ? &pivot->GetTransform() : nullptr);
     root->GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
     Levels::Level* level = root->GetComponent<Levels::Level>();
     battle.app->Frame();
@@ -202,9 +204,11 @@ int Shoot(Battle& battle, const glm::vec3& target) {
     Gameplay::Cannon& cannon = *battle.cannon;
     const glm::vec3 from = cannon.GetTransform().Position();
     const float limit = cannon.maxAngle - 1.0f;
-    const float desired = std::clamp(glm::degrees(std::atan2(target.x - from.x, target.z - from.z)), -limit, limit);
+    const float desired =
+        std::clamp(glm::degrees(std::atan2(target.x - from.x, target.z - from.z)), -limit, limit);
     const float turn = cannon.DragPixelsForTurn(desired - cannon.Yaw());
-    const float out = (cannon.deadZone * Constants::ScreenWidthAspect() + 2.0f) * (cannon.Yaw() > 0.0f ? -1.0f : 1.0f);
+    const float out =
+        (cannon.deadZone * Constants::ScreenWidthAspect() + 2.0f) * (cannon.Yaw() > 0.0f ? -1.0f : 1.0f);
     const float x = static_cast<float>(Engine::Input::ScreenWidth()) * 0.5f, y = 300.0f;
     Engine::Input::InjectDown({x, y});
     battle.app->Frame();

@@ -14,7 +14,8 @@ enum class EGameMode : int32_t {
 
 } // namespace Orvane
 
-ENGINE_ENUM_NAMES(Orvane::EGameMode, {Orvane::EGameMode::Main, "Main"}, {Orvane::EGameMode::Content, "Content"});
+ENGINE_ENUM_NAMES(Orvane::EGameMode, {Orvane::EGameMode::Main, "Main"},
+                  {Orvane::EGameMode::Content, "Content"});
 
 namespace Orvane::Levels {
 

@@ -71,7 +71,8 @@ std::optional<float> Ball::NoHitElapsed() const {
 
 void Ball::SetLevel(int32_t value) {
     level = value;
-    upgradesSpeedMultiplier = Global::TalentsManager().GetTotalValueSum(Talents::ETalentType::BallsSpeed) + 1.0f;
+    upgradesSpeedMultiplier =
+        Global::TalentsManager().GetTotalValueSum(Talents::ETalentType::BallsSpeed) + 1.0f;
     CalculateDamage();
     ApplyLook(value);
 }

@@ -108,8 +108,8 @@ void Cannon::OnLevelLaunched() {
     maxHealth = Global::TalentsManager().GetTotalValueSum(Talents::ETalentType::Health) +
                 Global::GeneralParameters().ShipInitialHealth();
     if (!(maxHealth > 0.0f)) {
-        Engine::Log::Error("Parameters/GeneralParameters: shipInitialHealth gives the cannon {} health; using 1",
-                           maxHealth);
+        Engine::Log::Error(
+            "Parameters/GeneralParameters: shipInitialHealth gives the cannon {} health; using 1", maxHealth);
         maxHealth = 1.0f;
     }
     currentHealth = maxHealth;
@@ -172,7 +172,8 @@ void Cannon::CreateHealthBar() {
     IHealthBar* bar = object->GetComponent<IHealthBar>();
     auto* component = dynamic_cast<Engine::Component*>(bar);
     if (!component) {
-        Engine::Log::Error("{}: the health bar template has no health bar component", healthBarPrefab->File());
+        Engine::Log::Error("{}: the health bar template has no health bar component",
+                           healthBarPrefab->File());
         Engine::Destroy(object);
         return;
     }
@@ -307,7 +308,8 @@ Ball* Cannon::Fire(bool isDoubleShot, Ball* ball) {
 }
 
 void Cannon::OnBallReturned(Ball* ball) {
-    if (std::none_of(balls.begin(), balls.end(), [ball](const Engine::Ref<Ball>& b) { return b.Get() == ball; }))
+    if (std::none_of(balls.begin(), balls.end(),
+                     [ball](const Engine::Ref<Ball>& b) { return b.Get() == ball; }))
         balls.emplace_back(ball);
     UpdateQueue();
     if (currentPhase == Phase::Waiting) currentPhase = Phase::Ready;

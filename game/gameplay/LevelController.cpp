@@ -228,7 +228,8 @@ void LevelController::ChoisePerk() {
     GamePause::Pause();
     std::vector<const Perks::PerkConfig*> offered;
     Perks::PerksManager& perks = Global::PerksManager();
-    for (auto it = starterPerks.begin(); it != starterPerks.end() && offered.size() < Perks::PerksManager::PerksCount;) {
+    for (auto it = starterPerks.begin();
+         it != starterPerks.end() && offered.size() < Perks::PerksManager::PerksCount;) {
         if (!perks.IsPerkSelected(**it)) {
             offered.push_back(*it);
             it = starterPerks.erase(it);

@@ -51,7 +51,8 @@ std::vector<std::string> PerkConfig::FormattedParameters() const {
 
 std::string PerkConfig::Title() const {
     const std::vector<std::string> args = FormattedParameters();
-    return Engine::Localization::Format(Engine::Localization::Get(perkName), std::span<const std::string>(args));
+    return Engine::Localization::Format(Engine::Localization::Get(perkName),
+                                        std::span<const std::string>(args));
 }
 
 int PerkBank::Validate(std::string_view file) {
@@ -70,8 +71,9 @@ int PerkBank::Validate(std::string_view file) {
         }
         for (size_t j = 0; j < i; ++j)
             if (items[j].ID() == perk.ID() && perk.ID() > 0) {
-                report(i, "id", fmt::format("id {} is already used by item {}; this one is never offered",
-                                            perk.ID(), j));
+                report(
+                    i, "id",
+                    fmt::format("id {} is already used by item {}; this one is never offered", perk.ID(), j));
                 bad = true;
                 break;
             }
@@ -84,7 +86,8 @@ int PerkBank::Validate(std::string_view file) {
         if (perk.perkName.empty()) report(i, "perkName", "no title key");
         for (size_t c = 0; c < perk.perkConditions.size(); ++c) {
             const PerkCondition& condition = perk.perkConditions[c];
-            if (condition.type == EPerkConditionType::Health && (condition.health < 0.0f || condition.health > 1.0f))
+            if (condition.type == EPerkConditionType::Health &&
+                (condition.health < 0.0f || condition.health > 1.0f))
                 report(i, fmt::format("perkConditions/{}/health", c), "a health fraction belongs in [0, 1]");
         }
         if (bad) broken.push_back(&perk);
@@ -100,9 +103,8 @@ bool PerkBank::IsUsable(const PerkConfig& perk) const {
 
 using Orvane::Perks::PerkParameters;
 
-void Engine::Serializer<std::shared_ptr<const PerkParameters>>::Read(const Json& j,
-                                                                     std::shared_ptr<const PerkParameters>& out,
-                                                                     ReadContext& ctx) {
+void Engine::Serializer<std::shared_ptr<const PerkParameters>>::Read(
+    const Json& j, std::shared_ptr<const PerkParameters>& out, ReadContext& ctx) {
     if (j.is_null()) {
         out.reset();
         return;
@@ -145,7 +147,8 @@ Engine::Json Engine::Serializer<std::shared_ptr<const PerkParameters>>::Write(
 }
 
 std::shared_ptr<Orvane::Perks::PerkBank>
-Engine::ResourceLoader<Orvane::Perks::PerkBank>::Load(const std::filesystem::path& file, const std::string& path) {
+Engine::ResourceLoader<Orvane::Perks::PerkBank>::Load(const std::filesystem::path& file,
+                                                      const std::string& path) {
     auto json = Detail::LoadAssetJson(file, path);
     if (!json) return nullptr;
     auto bank = std::make_shared<Orvane::Perks::PerkBank>();

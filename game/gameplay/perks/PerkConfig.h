@@ -131,7 +131,8 @@ ENGINE_ENUM_NAMES(Orvane::Perks::EPerkConditionType, {Orvane::Perks::EPerkCondit
                   {Orvane::Perks::EPerkConditionType::Mode, "Mode"});
 
 template <> struct Engine::Serializer<std::shared_ptr<const Orvane::Perks::PerkParameters>> {
-    static void Read(const Json& j, std::shared_ptr<const Orvane::Perks::PerkParameters>& out, ReadContext& ctx);
+    static void Read(const Json& j, std::shared_ptr<const Orvane::Perks::PerkParameters>& out,
+                     ReadContext& ctx);
     static Json Write(const std::shared_ptr<const Orvane::Perks::PerkParameters>& value, WriteContext& ctx);
 };
 

@@ -67,7 +67,8 @@ bool PerksManager::IsEligible(const PerkConfig& perk) const {
     return !IsPerkSelected(perk) && CheckConditions(perk);
 }
 
-std::vector<const PerkConfig*> PerksManager::GeneratePerks(const std::vector<const PerkConfig*>& starterPerks) const {
+std::vector<const PerkConfig*>
+PerksManager::GeneratePerks(const std::vector<const PerkConfig*>& starterPerks) const {
     std::vector<const PerkConfig*> pool;
     if (const PerkBank* catalogue = PerkBank::Instance())
         for (const PerkConfig& perk : catalogue->Items())
@@ -79,7 +80,8 @@ std::vector<const PerkConfig*> PerksManager::GeneratePerks(const std::vector<con
         std::erase_if(pool, [perk](const PerkConfig* p) { return SamePerk(p, perk); });
     };
     auto offered = [&](const PerkConfig* perk) {
-        return std::any_of(offer.begin(), offer.end(), [perk](const PerkConfig* p) { return SamePerk(p, perk); });
+        return std::any_of(offer.begin(), offer.end(),
+                           [perk](const PerkConfig* p) { return SamePerk(p, perk); });
     };
     // Starter perks first; a used-up one (or one with a limit of 0) is left out, never shown empty.
     for (const PerkConfig* perk : starterPerks) {

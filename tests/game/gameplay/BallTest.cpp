@@ -42,7 +42,8 @@ protected:
         o->GetTransform().SetPosition(position);
         auto* box = o->AddComponent<Engine::BoxCollider>();
         box->size = size;
-        box->material = {0.0f, 1.0f, Engine::Physics::CombineMode::Minimum, Engine::Physics::CombineMode::Maximum};
+        box->material = {0.0f, 1.0f, Engine::Physics::CombineMode::Minimum,
+                         Engine::Physics::CombineMode::Maximum};
         box->Refresh();
     }
     /// Frames until the ball returns (or `limit`).
@@ -67,8 +68,11 @@ TEST_F(Balls, DamagePerHitFollowsLevelTalentsAndPerksWithAtLeastOnePerHit) {
         float expected;
     };
     // The talent, once bought, stays: its case comes last.
-    const Case cases[] = {{1, false, 1.0f, 1.0f}, {4, false, 1.0f, 8.0f}, {1, false, 0.3f, 1.0f},
-                          {3, false, 0.6f, 2.4f}, {4, true, 1.0f, 12.0f}};
+    const Case cases[] = {{1, false, 1.0f, 1.0f},
+                          {4, false, 1.0f, 8.0f},
+                          {1, false, 0.3f, 1.0f},
+                          {3, false, 0.6f, 2.4f},
+                          {4, true, 1.0f, 12.0f}};
     float x = -4.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", multiplier " << c.shotMultiplier);

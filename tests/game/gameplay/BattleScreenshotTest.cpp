@@ -12,6 +12,7 @@
 #include "game/core/CoroutinesHolder.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
+#include "game/core/ObjectPool.h"
 #include "game/core/Statics.h"
 #include "game/core/UpdateSystem.h"
 #include "game/gameplay/Ball.h"
@@ -19,7 +20,6 @@
 #include "game/gameplay/CannonInput.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/perks/PerksManager.h"
-#include "game/core/ObjectPool.h"
 #include "game/talents/TalentsManager.h"
 #include "support/EngineTest.h"
 

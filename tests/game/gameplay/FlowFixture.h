@@ -8,17 +8,17 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Template.h"
+#include "game/balls/BallsManager.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/IGameController.h"
-#include "game/balls/BallsManager.h"
 #include "game/gameplay/Ball.h"
 #include "game/gameplay/BattleSeams.h"
 #include "game/gameplay/Cannon.h"
 #include "game/gameplay/CannonInput.h"
 #include "game/gameplay/LevelController.h"
-#include "game/gameplay/perks/PerksManager.h"
 #include "game/gameplay/PhysicsLayers.h"
+#include "game/gameplay/perks/PerksManager.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/talents/TalentsManager.h"
 
@@ -109,12 +109,14 @@ class FlowTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        WriteAsset("Parameters/GeneralParameters.json",
-                   R"({"coinRewardValue": 0.5, "levelHardReward": 5, "levelSpeed": 2, "initialDifficultyOffset": 0,
+        WriteAsset(
+            "Parameters/GeneralParameters.json",
+            R"({"coinRewardValue": 0.5, "levelHardReward": 5, "levelSpeed": 2, "initialDifficultyOffset": 0,
             "difficultyStepPerLevel": 0.1, "difficultyStepPerCycle": 0.5, "perksNumber": 1,
             "shipInitialHealth": 100, "refreshPreksPrice": 25})");
         // A chain bought in order; every position is free.
-        WriteAsset("Parameters/TalentsParameters.json", R"({"nodes": [{"Talent": "BallsDamage"}, {"Talent": "Coins"},
+        WriteAsset("Parameters/TalentsParameters.json",
+                   R"({"nodes": [{"Talent": "BallsDamage"}, {"Talent": "Coins"},
             {"Talent": "Health"}, {"Talent": "BallsSpeed"}],
             "talentInfos": [{"Talent": "BallsDamage", "Value": 0.5}, {"Talent": "Coins", "Value": 0.2},
                             {"Talent": "Health", "Value": 10}, {"Talent": "BallsSpeed", "Value": 0.5}]})");
@@ -137,7 +139,8 @@ protected:
               {"name": "FirePivot", "position": [0, 0.4, 1]},
               {"name": "BallsPivot", "position": [0, 0.4, -1]},
               {"name": "HealthBarPivot", "position": [0, 2, 0]}]})");
-        WriteAsset("UI/TestHealthBar.json", R"({"name": "HealthBar", "components": [{"type": "TestHealthBar"}]})");
+        WriteAsset("UI/TestHealthBar.json",
+                   R"({"name": "HealthBar", "components": [{"type": "TestHealthBar"}]})");
         WriteAsset("DataBanks/PerkBank.json", R"({"items": [
             {"id": 1, "perkName": "perk_add_ball", "weight": 10, "numberOfDropsPerGame": 3,
              "perkParameters": {"type": "AddBallPerkParameters"}},
@@ -198,15 +201,16 @@ protected:
                     "overrides": {{".": {{"Cube": {{"health": {}, "initialPerk": {}}}}}}}}})",
                     i ? "," : "", i, c.x, c.z, c.health, c.initialPerk ? "true" : "false");
             }
-            WriteAsset(fmt::format("Levels/Flow{}.json", l),
-                       fmt::format(R"({{"name": "Level", "components": [{{"type": "Level"}}], "children": [{}]}})",
-                                   children));
+            WriteAsset(
+                fmt::format("Levels/Flow{}.json", l),
+                fmt::format(R"({{"name": "Level", "components": [{{"type": "Level"}}], "children": [{}]}})",
+                            children));
             std::string perks;
             for (size_t p = 0; p < levels[l].starterPerks.size(); ++p)
                 perks += fmt::format("{}{}", p ? ", " : "", levels[l].starterPerks[p]);
             WriteAsset(fmt::format("Levels/FlowConfig{}.json", l),
-                       fmt::format(R"({{"title": "t{}", "prefab": "Levels/Flow{}", "starterPerks": [{}]}})", l, l,
-                                   perks));
+                       fmt::format(R"({{"title": "t{}", "prefab": "Levels/Flow{}", "starterPerks": [{}]}})",
+                                   l, l, perks));
             list += fmt::format("{}\"Levels/FlowConfig{}\"", l ? ", " : "", l);
         }
         WriteAsset("Parameters/LevelsParameters.json", "{\"levels\": [" + list + "]}");
@@ -221,17 +225,21 @@ protected:
         field = Engine::Instantiate(std::string_view("Templates/TestField"), &battle->GetTransform());
         Engine::GameObject* spot = Engine::GameObject::Create("CannonSpot", &battle->GetTransform());
         spot->GetTransform().SetPosition({0.0f, 0.0f, -3.0f});
-        Engine::GameObject* c = Engine::Instantiate(std::string_view("Templates/TestCannon"), &spot->GetTransform());
+        Engine::GameObject* c =
+            Engine::Instantiate(std::string_view("Templates/TestCannon"), &spot->GetTransform());
         cannon = c->GetComponent<Orvane::Gameplay::Cannon>();
-        input = Engine::GameObject::Create("Input", &battle->GetTransform())->AddComponent<Orvane::Gameplay::CannonInput>();
+        input = Engine::GameObject::Create("Input", &battle->GetTransform())
+                    ->AddComponent<Orvane::Gameplay::CannonInput>();
         Engine::GameObject* lc = Engine::GameObject::Create("LevelController", &battle->GetTransform());
         controller = lc->AddComponent<Orvane::Flow::LevelController>();
-        controller->startLevelPivot = field->Find("LevelPivot") ? &field->Find("LevelPivot")->GetTransform() : nullptr;
+        controller->startLevelPivot =
+            field->Find("LevelPivot") ? &field->Find("LevelPivot")->GetTransform() : nullptr;
         // What the gameplay screen does with the first press.
         Orvane::Gameplay::CannonInput::InputPress.UnsubscribeAll(this);
-        Orvane::Gameplay::CannonInput::InputPress.Subscribe(this, [ref = Engine::Ref<Orvane::Flow::LevelController>(controller)] {
-            if (Orvane::Flow::LevelController* c = ref.Get()) c->RunLevel();
-        });
+        Orvane::Gameplay::CannonInput::InputPress.Subscribe(
+            this, [ref = Engine::Ref<Orvane::Flow::LevelController>(controller)] {
+                if (Orvane::Flow::LevelController* c = ref.Get()) c->RunLevel();
+            });
     }
     /// Prepares, launches and runs the level (the first press is simulated by RunLevel).
     void PlayLevel(bool run = true) {
@@ -258,9 +266,7 @@ protected:
         }
     }
     /// A perk of the bank by id.
-    static const Orvane::Perks::PerkConfig& Perk(int id) {
-        return *Orvane::Global::PerkBank()->GetItem(id);
-    }
+    static const Orvane::Perks::PerkConfig& Perk(int id) { return *Orvane::Global::PerkBank()->GetItem(id); }
     Orvane::Levels::Level* TheLevel() const { return controller->CurrentLevel(); }
     /// Runs frames until `done` or `limit` frames; true when done.
     bool StepUntil(const std::function<bool()>& done, int limit = 600) {

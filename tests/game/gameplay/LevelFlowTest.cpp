@@ -29,7 +29,8 @@ protected:
             journal.push_back(r == ELevelFailReason::Death ? "failed death" : "failed leave");
         });
         EventBus::LevelCleared.Subscribe(this, [this] { journal.push_back("cleared"); });
-        EventBus::LevelCurrencyAmountChanged.Subscribe(this, [this](int coins) { shownCoins.push_back(coins); });
+        EventBus::LevelCurrencyAmountChanged.Subscribe(this,
+                                                       [this](int coins) { shownCoins.push_back(coins); });
     }
     /// Drops the battle scene (the next MakeBattle is a fresh attempt).
     void EndScene() {

@@ -75,7 +75,8 @@ protected:
         auto nearest = std::min_element(cubes.begin(), cubes.end(), [](const Cube* a, const Cube* b) {
             return a->GetTransform().Position().z < b->GetTransform().Position().z;
         });
-        return cubes[(static_cast<size_t>(nearest - cubes.begin()) + static_cast<size_t>(shots) * 7) % cubes.size()];
+        return cubes[(static_cast<size_t>(nearest - cubes.begin()) + static_cast<size_t>(shots) * 7) %
+                     cubes.size()];
     }
 
     bool StepUntil(const std::function<bool()>& done, int limit) {
@@ -133,8 +134,8 @@ TEST_F(MainScene, ABotWinsTheFirstLevelThroughThePointer) {
     EXPECT_FALSE(cannon->IsDead());
     EXPECT_TRUE(controller->RegisteredCubes().empty());
     EXPECT_EQ(Global::PlayerProgress().CompletedLevels(), 1);
-    EXPECT_GE(perkChoices, 1) << perkCubes << " perk cubes, " << perkCubesDestroyed << " destroyed; " << frames
-                              << " frames, " << shots << " shots";
+    EXPECT_GE(perkChoices, 1) << perkCubes << " perk cubes, " << perkCubesDestroyed << " destroyed; "
+                              << frames << " frames, " << shots << " shots";
     ASSERT_TRUE(StepUntil([&] { return !screens.results.empty(); }, 600));
     EXPECT_EQ(screens.results[0].Status, Levels::ELevelCompletionStatus::Success);
     EXPECT_GT(screens.results[0].SoftReward, 0);

@@ -219,13 +219,15 @@ TEST(PerkTitles, PlaceholdersArePercentagesTheOneAndTheCoefficient) {
     ASSERT_EQ(ctx.Messages().size(), 1u);
     EXPECT_NE(ctx.Messages()[0].find("/perkParameters/type"), std::string::npos);
     Engine::ReadContext ok("test.json");
-    Engine::FromJsonText(R"({"id": 3, "perkParameters": {"type": "ExplosiveBallsPerkParameters", "range": 3}})",
-                         perk, ok);
+    Engine::FromJsonText(
+        R"({"id": 3, "perkParameters": {"type": "ExplosiveBallsPerkParameters", "range": 3}})", perk, ok);
     ASSERT_NE(perk.PerkParameters(), nullptr);
     EXPECT_TRUE(ok.Messages().empty());
     const std::string text = Engine::ToJsonText(perk);
-    EXPECT_NE(text.find(R"("perkParameters":{"type":"ExplosiveBallsPerkParameters","range":3.0,"damageCoefficient":0.5})"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            R"("perkParameters":{"type":"ExplosiveBallsPerkParameters","range":3.0,"damageCoefficient":0.5})"),
+        std::string::npos)
         << text;
 }
 
