@@ -246,3 +246,25 @@ TEST_F(LevelFlow, TheProgressBarShowsTheShareOfCubesStanding) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LevelFlow, CreativeModeTakesItsPerksShortlyAfterTheLaunchAndMarksNoPerkCubes) {
+    WriteAsset("Parameters/CreativesParameters.json", R"({"creativeMode": true, "perks": [6, 10, 99]})");
+    WriteCampaign({{{{0, 20, 5, true}, {2, 20, 5}}, {6}}});
+    MakeBattle();
+    Engine::Log::Capture capture;
+    PlayLevel(false);
+    EXPECT_FALSE(CubeAt(0)->HasPerk());
+    EXPECT_FALSE(CubeAt(1)->HasPerk());
+    EXPECT_TRUE(Global::PerksManager().SelectedPerks().empty());
+    Step(20); // 0.3 s after the launch
+    EXPECT_EQ(Global::PerksManager().SelectedPerks(),
+              (std::vector<const Perks::PerkConfig*>{&Perk(6), &Perk(10)}));
+    EXPECT_FLOAT_EQ(cannon->aimLine->GetPosition(3).z, 7.0f);
+    EXPECT_TRUE(std::any_of(capture.Lines().begin(), capture.Lines().end(), [](const std::string& line) {
+        return line.find("CreativesParameters: perks: no perk with id 99") != std::string::npos;
+    }));
+}
+
+} // namespace

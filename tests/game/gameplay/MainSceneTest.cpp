@@ -11,6 +11,7 @@
 #include "game/gameplay/Level.h"
 #include "game/talents/TalentsManager.h"
 
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <gtest/gtest.h>
@@ -174,6 +175,25 @@ TEST_F(MainScene, APressOverTheUIIsNotTheCannons) {
     EXPECT_EQ(presses, 1);
     EXPECT_TRUE(controller->IsStarted());
     EXPECT_TRUE(cannon->IsAiming());
+}
+
+TEST_F(MainScene, FastBallsEndTheirFlightOnTheFloorFromEveryAngle) {
+    // Shipped balls at the shipped speed, sent down the field at the floor behind the cannon from
+    // every side: each ends at the floor within a second, none stops against a wall.
+    Load();
+    for (float x : {-5.5f, -3.0f, 0.0f, 2.5f, 5.5f})
+        for (float dx : {-0.6f, 0.0f, 0.6f}) {
+            SCOPED_TRACE(testing::Message() << "x " << x << ", dx " << dx);
+            Engine::GameObject* o = Engine::Instantiate(Global::BallsManager().GetBallByLevel(1));
+            auto* ball = o->GetComponent<Balls::Ball>();
+            ball->SetLevel(1);
+            ball->rigidbody->Teleport({x, 0.4f, 2.0f});
+            bool returned = false;
+            ball->Returned.Subscribe(this, [&] { returned = true; });
+            ball->Launch(glm::normalize(glm::vec3(dx, 0.0f, -1.0f)));
+            EXPECT_TRUE(StepUntil([&] { return returned; }, 60));
+            Engine::DestroyImmediate(o);
+        }
 }
 
 } // namespace
