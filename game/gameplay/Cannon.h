@@ -104,6 +104,7 @@ public:
 
     /// The cannon of the loaded level, or nullptr.
     static Cannon* Current() { return current; }
+    /// The same (Global::Cannon).
     static Cannon* Instance() { return current; }
 
     Phase CurrentPhase() const { return currentPhase; }

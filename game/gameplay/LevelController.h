@@ -24,7 +24,8 @@
 //
 // Screens are reached through Flow::IBattleScreens and the lobby through IGameController
 // (BattleSeams.h, game/core/IGameController.h); without them the flow still plays (no perk choice,
-// no result screen). Main thread only.
+// no result screen). Picture levels derive from it and override CreateLevel, UnregisterCube,
+// OnLevelCompleted and CoinsValueMultiplier (their coin factor). Main thread only.
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/SharedEnums.h"
 
@@ -66,6 +67,7 @@ public:
 
     /// The controller of the loaded scene, or nullptr.
     static LevelController* Current() { return current; }
+    /// The same (Global::LevelController).
     static LevelController* Instance() { return current; }
 
     const Levels::LevelConfig* LevelConfig() const { return levelConfig; }
