@@ -10,6 +10,9 @@
 #include "game/core/Global.h"
 #include "game/core/TimeManager.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/ads/AdsManager.h"
+#include "game/store/IAP.h"
+#include "game/ui/UIController.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::Startup::EnterPoint);
 
@@ -19,7 +22,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // The order matters: every later date computation must see the clock offset, and all subscriptions
     // are made before the first scene load so no event of the first level is missed. The systems of
     // the other steps join here in their place when they are built:
-    //   2 ads parameters, 3 store, 4 perks, 5 system unlocking, 6 purchases, 7 daily rewards,
+    //   [2 ads parameters], 3 store, 4 perks, 5 system unlocking, [6 purchases], 7 daily rewards,
     //   8 achievements, 9 daily quests, [10 day counting], 11 tutorials, 12 balls, 13 lobby queue,
     //   14 talents, 15 battle pass, 16 content packs, 17 ranks, 18 debug menu (debug mode only:
     //   instantiate DebugMenuControllerPath), 19 analytics.
@@ -28,6 +31,8 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // vibration switch reaches the haptics service in PlayerProgress::Initialize, called from Awake.
     static const InitializationStep steps[] = {
         {"TimeManager.RefreshTimeOffset", [] { TimeManager::RefreshTimeOffset(); }},
+        {"AdsManager.Initialize", [] { Global::AdsManager().Initialize(Global::AdsParameters()); }},
+        {"IAPManager.Initialize", [] { Global::IAPManager().Initialize(); }},
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
     };
     return steps;
@@ -53,7 +58,17 @@ void EnterPoint::Awake() {
 }
 
 void EnterPoint::Start() {
-    InitializeGame();
+    // Managers start once the loading screen covers the screen; without a screen manager (tests of the
+    // core alone) they start at once.
+    UI::UIController* ui = Global::UIController();
+    if (!ui) {
+        InitializeGame();
+        return;
+    }
+    Engine::Ref<EnterPoint> self(this);
+    ui->ShowLoadingScreen([self] {
+        if (EnterPoint* entry = self.Get()) entry->InitializeGame();
+    });
 }
 
 void EnterPoint::InitializeGame() {

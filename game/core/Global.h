@@ -36,6 +36,18 @@ class BallsParameters;
 namespace Progress {
 class PlayerProgress;
 }
+namespace UI {
+class UIController;
+class CurrencyAnimator;
+} // namespace UI
+namespace Servives::Ads {
+class AdsManager;
+class AdsParameters;
+} // namespace Servives::Ads
+namespace Integrations::IAP {
+class IAPManager;
+class IAPBank;
+} // namespace Integrations::IAP
 
 #define ORVANE_GLOBAL_MANAGER(Type, Name)                                                                    \
     template <class T = Type> static T& Name() {                                                             \
@@ -62,18 +74,24 @@ public:
     // Scene objects of the start scene.
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::CoroutinesHolder, CoroutinesHolder)
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Audio::AudioManager, AudioManager)
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::UI::UIController, UIController)
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::UI::CurrencyAnimator, CurrencyAnimator)
 
     // Managers.
     ORVANE_GLOBAL_MANAGER(Orvane::DaysInGameManager, DaysInGameManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Servives::Ads::AdsManager, AdsManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Integrations::IAP::IAPManager, IAPManager)
 
     // Configuration assets.
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::DebugParameters, DebugParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::CreativesParameters, CreativesParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Balls::BallsParameters, BallsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Servives::Ads::AdsParameters, AdsParameters)
 
     // Data banks.
     ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)
+    ORVANE_GLOBAL_BANK(Orvane::Integrations::IAP::IAPBank, IAPBank)
 };
 
 } // namespace Orvane
