@@ -76,9 +76,12 @@ void CenteredGridLayoutGroup::SetCellsAlongAxis(int axis) {
         const int along = i % cellsPerLine;
         int column = horizontal ? along : line;
         int row = horizontal ? line : along;
-        if (cornerX == 1) column = usedColumns - 1 - column;
-        if (cornerY == 1) row = usedRows - 1 - row;
         const bool last = line == lastLine;
+        // A mirrored last line mirrors within its own cells, so it stays inside its centred block.
+        const int columnsHere = horizontal && last ? std::min(inLastLine, usedColumns) : usedColumns;
+        const int rowsHere = !horizontal && last ? std::min(inLastLine, usedRows) : usedRows;
+        if (cornerX == 1) column = columnsHere - 1 - column;
+        if (cornerY == 1) row = rowsHere - 1 - row;
         const float x = (last ? lastOffsetX : offsetX) + (cellSize.x + spacing.x) * static_cast<float>(column);
         const float y = (last ? lastOffsetY : offsetY) + (cellSize.y + spacing.y) * static_cast<float>(row);
         RectTransform& child = *children[static_cast<size_t>(i)];

@@ -4,7 +4,8 @@
 // CenteredGridLayoutGroup is the engine's grid layout with one change: the incomplete last line is laid
 // out as a block of its own cells, so under a centred alignment it sits centred (7 cells in 3 fixed
 // columns: two full rows and the seventh cell under the middle column). For a horizontal start axis the
-// last row gets its own x offset; for a vertical start axis the last column gets its own y offset.
+// last row gets its own x offset; for a vertical start axis the last column gets its own y offset. A
+// start corner on the right (or at the bottom) mirrors the last line within its own cells.
 // Everything else (cell size, spacing, padding, start corner and axis, alignment, constraint) is the
 // grid's. Units are UI units. It lives in no namespace.
 //
