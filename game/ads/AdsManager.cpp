@@ -49,7 +49,8 @@ void AdsParameters::ApplySettings(const std::filesystem::path& file) {
     // Members are private; the table is built here where they can be named.
     const SettingField fields[] = {
         {"maxSDKKey", "ORVANE_ADS_SDK_KEY", &AdsParameters::maxSDKKey},
-        {"androidRewardedVideoAdUnit", "ORVANE_ADS_REWARDED_UNIT_ANDROID", &AdsParameters::androidRewardedVideoAdUnit},
+        {"androidRewardedVideoAdUnit", "ORVANE_ADS_REWARDED_UNIT_ANDROID",
+         &AdsParameters::androidRewardedVideoAdUnit},
         {"iosRewardedVideoAdUnit", "ORVANE_ADS_REWARDED_UNIT_IOS", &AdsParameters::iosRewardedVideoAdUnit},
     };
     std::error_code ec;
@@ -115,10 +116,10 @@ void AdsManager::ShowRewarded(std::function<void()> onRewarded, EAdPlacement pla
     onRewardedCallback = std::move(onRewarded);
     EventBus::RWStarted.Raise(name);
     std::weak_ptr<AdsManager*> weak = self;
-    const bool shown = provider && isRewardedVideoReady &&
-                       provider->Show(placement, [weak, placement](bool completed) {
-                           if (auto s = weak.lock(); s && *s) (*s)->OnVideoFinished(completed, placement);
-                       });
+    const bool shown =
+        provider && isRewardedVideoReady && provider->Show(placement, [weak, placement](bool completed) {
+            if (auto s = weak.lock(); s && *s) (*s)->OnVideoFinished(completed, placement);
+        });
     if (!shown) {
         Engine::Log::Debug("ads: no rewarded video ready for {}", name);
         onRewardedCallback = {};
@@ -182,7 +183,7 @@ void AdsManager::ReloadRewardedTimer() {
 
 std::shared_ptr<Orvane::Servives::Ads::AdsParameters>
 Engine::ResourceLoader<Orvane::Servives::Ads::AdsParameters>::Load(const std::filesystem::path& file,
-                                                                  const std::string& path) {
+                                                                   const std::string& path) {
     using Orvane::Servives::Ads::AdsParameters;
     auto json = Detail::LoadAssetJson(file, path);
     if (!json) return nullptr;

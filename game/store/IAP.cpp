@@ -26,7 +26,8 @@ bool IAPManager::Purchase(const IAPConfig& iapConfig) {
 
 void IAPManager::ReceivePurchasedRewards(const IAPConfig& iapConfig) {
     if (iapConfig.RewardType() == Rewards::EIAPRewardType::Reward) {
-        const std::vector<Rewards::Reward> merged = Rewards::RewardExtensions::ConvertRewards(iapConfig.Rewards());
+        const std::vector<Rewards::Reward> merged =
+            Rewards::RewardExtensions::ConvertRewards(iapConfig.Rewards());
         Rewards::RewardExtensions::Receive(merged);
     }
     EventBus::ProductPurchased.Raise(&iapConfig);

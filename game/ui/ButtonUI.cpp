@@ -273,7 +273,8 @@ void ButtonUIStateSwitcher::UpdateState(bool value) {
 
 void ButtonUIStateSwitcher::Validate(Engine::UI::ValidationReport& report) const {
     RequireSet(report, button.Get() != nullptr, "button");
-    if (!activeState.Get() && !inactiveState.Get()) report.Problem("activeState", "neither state object is set");
+    if (!activeState.Get() && !inactiveState.Get())
+        report.Problem("activeState", "neither state object is set");
 }
 
 void ButtonUIMultiStateSwitcher::Awake() {

@@ -176,7 +176,8 @@ class AnimatedButtonScaleOverride : public Engine::Component, public Engine::UI:
     ENGINE_COMPONENT(AnimatedButtonScaleOverride)
 public:
     static void Describe(Engine::Fields<AnimatedButtonScaleOverride>& f) {
-        f.Field("button", &AnimatedButtonScaleOverride::button).Field("scale", &AnimatedButtonScaleOverride::scale);
+        f.Field("button", &AnimatedButtonScaleOverride::button)
+            .Field("scale", &AnimatedButtonScaleOverride::scale);
     }
     void Start() override;
     void Validate(Engine::UI::ValidationReport& report) const override;
@@ -191,7 +192,8 @@ class ButtonUIClickSoundOverride : public Engine::Component, public Engine::UI::
     ENGINE_COMPONENT(ButtonUIClickSoundOverride)
 public:
     static void Describe(Engine::Fields<ButtonUIClickSoundOverride>& f) {
-        f.Field("button", &ButtonUIClickSoundOverride::button).Field("sound", &ButtonUIClickSoundOverride::sound);
+        f.Field("button", &ButtonUIClickSoundOverride::button)
+            .Field("sound", &ButtonUIClickSoundOverride::sound);
     }
     void Awake() override;
     void Validate(Engine::UI::ValidationReport& report) const override;

@@ -12,14 +12,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
-#include "game/ui/ScreenBase.h"
 #include "game/ui/ButtonUI.h"
+#include "game/ui/ScreenBase.h"
 
 #include <functional>
 #include <string>
 
 namespace Orvane::UI {
-
 
 class LoadingScreen : public ScreenBase {
     ENGINE_COMPONENT(LoadingScreen)
@@ -28,7 +27,9 @@ public:
         /// The picture to show; none keeps the template's background.
         Engine::Asset<Engine::UI::Sprite> BackgroundImage;
     };
-    static void Describe(Engine::Fields<LoadingScreen>& f) { f.Field("background", &LoadingScreen::background); }
+    static void Describe(Engine::Fields<LoadingScreen>& f) {
+        f.Field("background", &LoadingScreen::background);
+    }
 
     Engine::UI::Image* Background() const { return background.Get(); }
 
@@ -50,7 +51,9 @@ public:
         /// Localization key of the text.
         std::string key;
     };
-    static void Describe(Engine::Fields<MessageScreen>& f) { f.Field("messageText", &MessageScreen::messageText); }
+    static void Describe(Engine::Fields<MessageScreen>& f) {
+        f.Field("messageText", &MessageScreen::messageText);
+    }
 
     Engine::UI::Label* MessageText() const { return messageText.Get(); }
 

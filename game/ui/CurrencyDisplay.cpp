@@ -53,7 +53,8 @@ void CurrencyIndicator::OnDestroy() {
 }
 
 void CurrencyIndicator::ShowAmount(int32_t amount) {
-    if (Engine::UI::Label* label = currencyText.Get()) label->SetText(IntegerFormatter::FormatToShort(amount));
+    if (Engine::UI::Label* label = currencyText.Get())
+        label->SetText(IntegerFormatter::FormatToShort(amount));
 }
 
 void CurrencyIndicator::OnCurrencyAmountChanged(ECurrencyType currency) {
@@ -154,7 +155,8 @@ Engine::Routine CurrencyAnimator::AnimationRoutine(std::vector<Engine::Ref<Engin
             Engine::UI::RectTransform& rect = Engine::UI::RectTransform::Of(*o);
             const float angle = Engine::Random::Value() * glm::two_pi<float>();
             const float radius = std::sqrt(Engine::Random::Value()) * SpawnRadius;
-            const glm::vec2 burst = rect.AnchoredPosition() + radius * glm::vec2(std::cos(angle), std::sin(angle));
+            const glm::vec2 burst =
+                rect.AnchoredPosition() + radius * glm::vec2(std::cos(angle), std::sin(angle));
             Engine::Ref<Engine::GameObject> image(o);
             Engine::Tweens::NewSequence()
                 .Append(Engine::UI::UITweens::AnchorPos(&rect, burst, SpawnAnimationDuration))
@@ -185,8 +187,8 @@ void ExperienceBar::SetFill(float value) {
 
 void ExperienceBar::SetExperience(int currentExperience, int maxExperience, int level, bool isAnimateBar,
                                   bool isAnimateLevel) {
-    const float fill = maxExperience > 0 ? static_cast<float>(currentExperience) / static_cast<float>(maxExperience)
-                                         : 1.0f;
+    const float fill =
+        maxExperience > 0 ? static_cast<float>(currentExperience) / static_cast<float>(maxExperience) : 1.0f;
     if (isAnimateBar) {
         // Completed through a copy: its completion callback clears the member.
         if (Engine::TweenHandle running = fillAnimation; running.IsActive()) running.Complete();
@@ -272,7 +274,8 @@ void CurrencyLevel::SetStateSlider(bool state) {
 void CurrencyLevel::SetSlider(int currentAmount, int maxAmount, bool isAnimate) {
     Engine::UI::Slider* s = slider.Get();
     if (!s) return;
-    const float fill = maxAmount > 0 ? static_cast<float>(currentAmount) / static_cast<float>(maxAmount) : 1.0f;
+    const float fill =
+        maxAmount > 0 ? static_cast<float>(currentAmount) / static_cast<float>(maxAmount) : 1.0f;
     if (Engine::TweenHandle running = fillAnimation; running.IsActive()) running.Complete();
     fillAnimation = {};
     if (!isAnimate) {

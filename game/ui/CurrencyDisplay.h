@@ -26,8 +26,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Validation.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Validation.h"
 #include "engine/ui/Widgets.h"
 #include "game/audio/SoundConfig.h"
 #include "game/progress/Currencies.h"
@@ -38,7 +38,6 @@
 #include <string>
 
 namespace Orvane::UI {
-
 
 /// A tab that can be opened from elsewhere (the lobby's store tab).
 class ISelectableTab {

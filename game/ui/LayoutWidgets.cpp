@@ -59,7 +59,8 @@ void CenteredGridLayoutGroup::SetCellsAlongAxis(int axis) {
 
     auto blockOffset = [&](int axisIndex, int cells) {
         const float cell = cellSize[axisIndex], gap = spacing[axisIndex];
-        return GetStartOffset(axisIndex, static_cast<float>(cells) * cell + static_cast<float>(cells - 1) * gap);
+        return GetStartOffset(axisIndex,
+                              static_cast<float>(cells) * cell + static_cast<float>(cells - 1) * gap);
     };
     const float offsetX = blockOffset(0, usedColumns);
     const float offsetY = blockOffset(1, usedRows);
@@ -82,7 +83,8 @@ void CenteredGridLayoutGroup::SetCellsAlongAxis(int axis) {
         const int rowsHere = !horizontal && last ? std::min(inLastLine, usedRows) : usedRows;
         if (cornerX == 1) column = columnsHere - 1 - column;
         if (cornerY == 1) row = rowsHere - 1 - row;
-        const float x = (last ? lastOffsetX : offsetX) + (cellSize.x + spacing.x) * static_cast<float>(column);
+        const float x =
+            (last ? lastOffsetX : offsetX) + (cellSize.x + spacing.x) * static_cast<float>(column);
         const float y = (last ? lastOffsetY : offsetY) + (cellSize.y + spacing.y) * static_cast<float>(row);
         RectTransform& child = *children[static_cast<size_t>(i)];
         SetChildAlongAxis(child, 0, x, cellSize.x);

@@ -17,7 +17,9 @@
 class CenteredGridLayoutGroup : public Engine::UI::GridLayoutGroup {
     ENGINE_COMPONENT(CenteredGridLayoutGroup)
 public:
-    static void Describe(Engine::Fields<CenteredGridLayoutGroup>& f) { f.Base<Engine::UI::GridLayoutGroup>(); }
+    static void Describe(Engine::Fields<CenteredGridLayoutGroup>& f) {
+        f.Base<Engine::UI::GridLayoutGroup>();
+    }
 
 protected:
     void SetCellsAlongAxis(int axis) override;

@@ -9,7 +9,8 @@ namespace Orvane::UI {
 bool PurchaseFlow::Buy(const Integrations::IAP::IAPConfig& product, glm::vec2 startPosition) {
     if (!Global::IAPManager().Purchase(product)) {
         if (UIController* ui = Global::UIController())
-            ui->ShowMessage(product.PriceType() == EIAPPriceType::Soft ? "not_enough_coins" : "not_enough_gems");
+            ui->ShowMessage(product.PriceType() == EIAPPriceType::Soft ? "not_enough_coins"
+                                                                       : "not_enough_gems");
         return false;
     }
     if (product.RewardType() != Rewards::EIAPRewardType::Reward) return true;

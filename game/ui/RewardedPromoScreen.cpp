@@ -14,7 +14,8 @@ namespace Orvane::UI {
 void RewardedPromoScreen::Show(std::shared_ptr<ScreenParameters> p) {
     ScreenBase::Show(p);
     parameters = TakeParameters<Parameters>(p);
-    if (ButtonUI* close = closeButton.Get()) close->Clicked.Subscribe(this, &RewardedPromoScreen::OnCloseClicked);
+    if (ButtonUI* close = closeButton.Get())
+        close->Clicked.Subscribe(this, &RewardedPromoScreen::OnCloseClicked);
     if (Engine::GameObject* o = rewardEarnedObject.Get()) o->SetActive(false);
     if (Engine::GameObject* o = countdownObject.Get()) o->SetActive(true);
     for (const auto& slide : slides)
@@ -56,7 +57,8 @@ void RewardedPromoScreen::ShowSlide(int index) {
     currentSlide = index;
     if (Engine::GameObject* slide = slides[static_cast<size_t>(index)].Get()) {
         slide->SetActive(true);
-        if (auto* animator = slide->GetComponent<Engine::UI::UIAnimator>(); animator && animator->HasState("Show")) {
+        if (auto* animator = slide->GetComponent<Engine::UI::UIAnimator>();
+            animator && animator->HasState("Show")) {
             animator->Play("Show");
             animator->Update(0.0f);
         }
@@ -69,7 +71,8 @@ void RewardedPromoScreen::Complete() {
     if (Engine::GameObject* o = countdownObject.Get()) o->SetActive(false);
     if (Engine::GameObject* o = rewardEarnedObject.Get()) {
         o->SetActive(true);
-        if (auto* animator = o->GetComponent<Engine::UI::UIAnimator>(); animator && animator->HasState("Show")) {
+        if (auto* animator = o->GetComponent<Engine::UI::UIAnimator>();
+            animator && animator->HasState("Show")) {
             animator->Play("Show");
             animator->Update(0.0f);
         }
@@ -98,7 +101,8 @@ void RewardedPromoScreen::Finish(bool watched) {
     if (finished) return;
     finished = true;
     if (!parameters) return;
-    Engine::Log::Debug("ads: house promo for {} {}", parameters->Placement, watched ? "watched" : "closed early");
+    Engine::Log::Debug("ads: house promo for {} {}", parameters->Placement,
+                       watched ? "watched" : "closed early");
     // Copied: the callback may show or destroy screens.
     std::function<void(bool)> callback = parameters->Finished;
     if (callback) callback(watched);

@@ -9,15 +9,14 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "game/ui/ScreenBase.h"
 #include "game/ui/ButtonUI.h"
+#include "game/ui/ScreenBase.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace Orvane::UI {
-
 
 class RewardedPromoScreen : public ScreenBase {
     ENGINE_COMPONENT(RewardedPromoScreen)

@@ -56,8 +56,10 @@ void ScreenBase::SetEnabled(bool value) {
 
 void ScreenBase::OnAnimatorStateEnd(const std::string& state) {
     const int hash = Engine::UI::UIAnimator::StringToHash(state);
-    if (hash == AnimationShowHash && !isHiding) OnScreenShown();
-    else if (hash == AnimationHideHash && isHiding) OnScreenHidden();
+    if (hash == AnimationShowHash && !isHiding)
+        OnScreenShown();
+    else if (hash == AnimationHideHash && isHiding)
+        OnScreenHidden();
 }
 
 void ScreenBase::OnScreenShown() {
@@ -76,7 +78,8 @@ void ScreenBase::OnScreenHidden() {
 
 void ScreenBase::Validate(Engine::UI::ValidationReport& report) const {
     const Engine::GameObject& o = GetGameObject();
-    if (!o.GetComponent<Engine::UI::CanvasGroup>()) report.Problem("canvasGroup", "no CanvasGroup on the screen");
+    if (!o.GetComponent<Engine::UI::CanvasGroup>())
+        report.Problem("canvasGroup", "no CanvasGroup on the screen");
     const Engine::UI::UIAnimator* animator = o.GetComponent<Engine::UI::UIAnimator>();
     if (!animator) {
         report.Problem("screenAnimator", "no UIAnimator on the screen");

@@ -34,7 +34,6 @@
 
 namespace Orvane::UI {
 
-
 /// The base of every screen's parameters record.
 struct ScreenParameters {
     virtual ~ScreenParameters() = default;

@@ -147,8 +147,10 @@ void UIController::CheckLobbyScreen() {
     const bool lobby = top && top->IsLobbyScreen();
     if (lobby == isLobbyScreenActive) return;
     isLobbyScreenActive = lobby;
-    if (lobby) EventBus::LobbyScreenActivated.Raise();
-    else EventBus::LobbyScreenDeactivated.Raise();
+    if (lobby)
+        EventBus::LobbyScreenActivated.Raise();
+    else
+        EventBus::LobbyScreenDeactivated.Raise();
 }
 
 void UIController::Validate(Engine::UI::ValidationReport& report) const {

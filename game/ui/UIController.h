@@ -69,7 +69,8 @@ public:
 
     /// Shows a screen of type T (or reuses the one that is up); nullptr when its template is missing.
     template <class T>
-    T* ShowScreen(std::shared_ptr<ScreenParameters> parameters = nullptr, std::function<void()> onShown = {}) {
+    T* ShowScreen(std::shared_ptr<ScreenParameters> parameters = nullptr,
+                  std::function<void()> onShown = {}) {
         static_assert(std::is_base_of_v<ScreenBase, T>);
         if (T* up = FirstNotHiding<T>()) {
             if (onShown) onShown();

@@ -34,7 +34,8 @@ protected:
         ui = MakeCanvas();
         ASSERT_NE(ui, nullptr);
         ads = &Global::AdsManager();
-        ads->OnRewardedReadyStateChanged.Subscribe(this, [this] { readiness.push_back(ads->IsRewardedVideoReady()); });
+        ads->OnRewardedReadyStateChanged.Subscribe(
+            this, [this] { readiness.push_back(ads->IsRewardedVideoReady()); });
         EventBus::RWStarted.Subscribe(this, [this](const std::string& p) { started.push_back(p); });
         EventBus::RWCompleted.Subscribe(this, [this](const std::string& p) { completed.push_back(p); });
     }
@@ -190,7 +191,8 @@ TEST_F(AdsTest, ARewardedButtonFollowsReadinessAndRaisesRewardedAfterTheVideo) {
 TEST_F(AdsTest, ProviderSettingsComeFromTheUserFileAndTheEnvironmentAndAreNeverLogged) {
     const std::string fileKey = "file-key-5f3a9", envKey = "env-key-77c1e", leaked = "asset-key-0b2d4";
     WriteAsset("Parameters/AdsParameters.json",
-               R"({"maxSDKKey": ")" + leaked + R"(", "androidRewardedVideoAdUnit": "", "iosRewardedVideoAdUnit": ""})");
+               R"({"maxSDKKey": ")" + leaked +
+                   R"(", "androidRewardedVideoAdUnit": "", "iosRewardedVideoAdUnit": ""})");
     {
         std::ofstream settings(AdsParameters::SettingsFile());
         settings << R"({"maxSDKKey": ")" << fileKey << R"(", "androidRewardedVideoAdUnit": "unit-android",

@@ -28,8 +28,9 @@ protected:
         Engine::UI::Canvas::UpdateCanvases();
     }
     /// A 300 x 200 UI-unit button with an image at `anchored` (UI units from the canvas centre).
-    template <class B = ButtonUI> B* MakeButton(const std::string& name = "Button", glm::vec2 anchored = {0, 0},
-                                               GameObject* parent = nullptr) {
+    template <class B = ButtonUI>
+    B* MakeButton(const std::string& name = "Button", glm::vec2 anchored = {0, 0},
+                  GameObject* parent = nullptr) {
         GameObject* o = Engine::UI::CreateUIObject(name, &(parent ? parent : canvasObject)->GetTransform());
         auto& rect = Engine::UI::RectTransform::Of(*o);
         rect.SetSizeDelta({300, 200});
@@ -44,7 +45,9 @@ protected:
         b->Clicked.Subscribe(this, [this] { events.push_back("Clicked"); });
         b->StateChanged.Subscribe(this, [this](bool v) { events.push_back(v ? "State:on" : "State:off"); });
     }
-    int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), e));
+    }
     /// Sound objects named "ButtonClick" under the audio manager.
     int ClickSounds() const {
         int n = 0;
@@ -153,7 +156,8 @@ TEST_P(HoldableButtonTest, ClicksFollowTheHoldTiming) {
 
 // firstDelay 0.5, secondDelay 0.3, interval 0.1: clicks at 0.5, 0.8, 0.9, 1.0 ... while held.
 INSTANTIATE_TEST_SUITE_P(Holds, HoldableButtonTest,
-                         ::testing::Values(HoldCase{"a short tap clicks once at the release", 0.1f, false, 0, 1},
+                         ::testing::Values(HoldCase{"a short tap clicks once at the release", 0.1f, false, 0,
+                                                    1},
                                            HoldCase{"held past the first delay", 0.6f, false, 1, 0},
                                            HoldCase{"held first + second + 2 x interval", 1.02f, false, 4, 0},
                                            // Leaving the button unpresses it: one click, then no more.

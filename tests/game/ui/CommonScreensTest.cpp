@@ -154,7 +154,8 @@ TEST_F(CommonScreensTest, ALongToastWrapsAndGrowsInsteadOfCuttingItsText) {
     EXPECT_FALSE(bigLaid.layout->Truncated);
     // The toast panel grew with its text and still lies on screen.
     const float smallHeight = Engine::UI::RectTransform::Of(*small->GetGameObject().Find("Toast")).Size().y;
-    const Engine::UI::Rect bigToast = Engine::UI::RectTransform::Of(*big->GetGameObject().Find("Toast")).ScreenRect();
+    const Engine::UI::Rect bigToast =
+        Engine::UI::RectTransform::Of(*big->GetGameObject().Find("Toast")).ScreenRect();
     EXPECT_GT(bigToast.Height, smallHeight * 0.5f * 1.8f); // screen px are half UI units here
     EXPECT_GE(bigToast.Y, 0.0f);
     EXPECT_GE(bigToast.X, 0.0f);

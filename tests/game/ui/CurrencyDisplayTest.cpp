@@ -88,7 +88,10 @@ TEST_F(CurrencyDisplayTest, ShortNumbersAreRichTextAndALongAmountIsFittedNotCut)
     CurrencyTypeExtensions::Add(ECurrencyType::Soft, 1500);
     GameObject* page = Page("Lobby", {-200, 600});
     Step();
-    auto* label = CounterOf(page, ECurrencyType::Soft)->GetGameObject().Find("Amount")->GetComponent<Engine::UI::Label>();
+    auto* label = CounterOf(page, ECurrencyType::Soft)
+                      ->GetGameObject()
+                      .Find("Amount")
+                      ->GetComponent<Engine::UI::Label>();
     auto rich = label->Layout();
     EXPECT_EQ(rich.layout->Quads.size(), 4u); // "1.5K": the size tag is not drawn
     EXPECT_TRUE(rich.layout->Fits);
@@ -123,10 +126,12 @@ TEST_F(CurrencyDisplayTest, IconsFlyIntoTheCounterOfTheTopMostScreen) {
     EXPECT_EQ(last->GetGameObject().Name(), "CurrencyImage");
     EXPECT_NEAR(last->Position().x, start.x, 0.01f);
     EXPECT_FALSE(last->GetGameObject().GetComponent<Engine::UI::Image>()->RaycastTarget());
-    EXPECT_EQ(last->GetGameObject().GetComponent<Engine::UI::Image>()->GetSprite(), target->Icon()->GetSprite());
+    EXPECT_EQ(last->GetGameObject().GetComponent<Engine::UI::Image>()->GetSprite(),
+              target->Icon()->GetSprite());
 
     const auto& children = ui->GetTransform().Children();
-    Engine::Ref<GameObject> first(&children[children.size() - CurrencyAnimator::ImagesCount]->GetGameObject());
+    Engine::Ref<GameObject> first(
+        &children[children.size() - CurrencyAnimator::ImagesCount]->GetGameObject());
     StepSeconds(CurrencyAnimator::SpawnAnimationDuration - 0.05f);
     // The burst stays within its radius (UI units; half as many screen pixels here).
     ASSERT_TRUE(first);

@@ -58,7 +58,7 @@ TEST_F(LayoutWidgetsTest, SevenCellsInThreeCentredColumnsPutTheLastOneUnderTheMi
     std::vector<glm::vec2> cells = Corners(object);
     ASSERT_EQ(cells.size(), 7u);
     // Three columns of 100 with 20 between them are 340 wide, centred in 700: x = 180, 300, 420.
-    const std::vector<glm::vec2> expected = {{180, 10}, {300, 10}, {420, 10}, {180, 130},
+    const std::vector<glm::vec2> expected = {{180, 10},  {300, 10},  {420, 10}, {180, 130},
                                              {300, 130}, {420, 130}, {300, 250}};
     for (size_t i = 0; i < cells.size(); ++i) {
         EXPECT_NEAR(cells[i].x, expected[i].x, 1e-3f) << "cell " << i;

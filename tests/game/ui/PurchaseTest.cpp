@@ -83,8 +83,8 @@ TEST_F(PurchaseTest, TheBattlePassProductIsPaidAndAnnouncedButGrantsNoRewards) {
 TEST_F(PurchaseTest, TheCoinFlightPlaysOnlyForAPurchaseThatWasPaid) {
     Engine::Localization::LoadFolder(Engine::Application::AssetsDir() / "Localization");
     UI::UIController* ui = MakeCanvas();
-    Engine::GameObject* counter =
-        Engine::Instantiate(std::string_view("UI/Templates/CoinsCounter"), &ui->ScreensContainer()->GetTransform());
+    Engine::GameObject* counter = Engine::Instantiate(std::string_view("UI/Templates/CoinsCounter"),
+                                                      &ui->ScreensContainer()->GetTransform());
     ASSERT_NE(counter, nullptr);
     Step(2);
     auto flying = [&] {

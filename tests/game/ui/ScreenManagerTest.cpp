@@ -65,7 +65,8 @@ std::string ScreenTemplate(const std::string& name, const std::string& type, con
         {"type": "UIAnimator", "states": [
           {"name": "Show", "tracks": [{"property": "Alpha", "from": 0, "to": 1, "duration": 0.1}]},
           {"name": "Hide", "tracks": [{"property": "Alpha", "to": 0, "duration": 0.1}]}]},
-        {"type": ")" + type + "\"" + extra + "}]}";
+        {"type": ")" +
+           type + "\"" + extra + "}]}";
 }
 
 class ScreenManagerTest : public UITestBase {
@@ -78,9 +79,11 @@ protected:
         WriteAsset("Screens/OtherPopup.json", ScreenTemplate("Other", "OtherPopup"));
         WriteAsset("Screens/LoadingScreen.json",
                    ScreenTemplate("Loading", "LoadingScreen", R"(, "background": ".")"));
-        WriteAsset("Screens/MessageScreen.json",
-                   ScreenTemplate("Toast", "MessageScreen", R"(, "messageText": "Text")",
-                                  R"([{"name": "Text", "components": [{"type": "RectTransform"}, {"type": "Label"}]}])"));
+        WriteAsset(
+            "Screens/MessageScreen.json",
+            ScreenTemplate(
+                "Toast", "MessageScreen", R"(, "messageText": "Text")",
+                R"([{"name": "Text", "components": [{"type": "RectTransform"}, {"type": "Label"}]}])"));
         WriteAsset("Localization/English.json", R"({"hello": "Hello there", "toast": "Toast"})");
         Engine::Localization::LoadFolder(Engine::Resources::Root() / "Localization");
         ui = MakeCanvas();

@@ -129,8 +129,8 @@ void Shoot(const Shot& shot) {
     Testing::TempDir data;
     const std::filesystem::path dir = std::filesystem::current_path() / "ui-screenshots";
     std::filesystem::create_directories(dir);
-    const std::filesystem::path file =
-        dir / (std::string(shot.name) + "_" + std::to_string(shot.width) + "x" + std::to_string(shot.height) + ".png");
+    const std::filesystem::path file = dir / (std::string(shot.name) + "_" + std::to_string(shot.width) +
+                                              "x" + std::to_string(shot.height) + ".png");
 
     AppOptions o;
     o.headless = true;
@@ -159,8 +159,8 @@ void Shoot(const Shot& shot) {
     Checked checked;
     auto lobbyBehind = [&] {
         // A lobby popup of the sample set stands in for whatever the toast or the popup covers.
-        GameObject* sample =
-            Instantiate(std::string_view("Screens/Samples/SamplePanel"), &ui->ScreensContainer()->GetTransform());
+        GameObject* sample = Instantiate(std::string_view("Screens/Samples/SamplePanel"),
+                                         &ui->ScreensContainer()->GetTransform());
         ASSERT_NE(sample, nullptr);
         sample->GetComponent<UIAnimator>()->Play("Show");
     };
@@ -169,14 +169,16 @@ void Shoot(const Shot& shot) {
     case Kind::Loading: {
         LoadingScreen* s = ui->ShowScreen<LoadingScreen>();
         ASSERT_NE(s, nullptr);
-        checked = {&s->GetGameObject(), s->GetGameObject().Find("Logo"), s->GetGameObject().Find("Logo/Title")};
+        checked = {&s->GetGameObject(), s->GetGameObject().Find("Logo"),
+                   s->GetGameObject().Find("Logo/Title")};
         break;
     }
     case Kind::Toast: {
         lobbyBehind();
         MessageScreen* s = ui->ShowMessage("ads_video_not_ready");
         ASSERT_NE(s, nullptr);
-        checked = {&s->GetGameObject(), s->GetGameObject().Find("Toast"), s->GetGameObject().Find("Toast/Text")};
+        checked = {&s->GetGameObject(), s->GetGameObject().Find("Toast"),
+                   s->GetGameObject().Find("Toast/Text")};
         frames = 30; // shown, not yet hiding
         break;
     }
@@ -186,7 +188,8 @@ void Shoot(const Shot& shot) {
         p->YesButtonClicked = [] {};
         ConfirmPopup* s = ui->ShowScreen<ConfirmPopup>(p);
         ASSERT_NE(s, nullptr);
-        checked = {&s->GetGameObject(), s->GetGameObject().Find("Card"), s->GetGameObject().Find("Card/Ribbon/Title")};
+        checked = {&s->GetGameObject(), s->GetGameObject().Find("Card"),
+                   s->GetGameObject().Find("Card/Ribbon/Title")};
         break;
     }
     case Kind::Promo: {
@@ -223,7 +226,8 @@ void Shoot(const Shot& shot) {
     ASSERT_EQ(pic.h, shot.height);
     // Not flat: the card stands out from the far corner, the title has bright letters.
     const glm::vec3 corner = pic.At(4, 4);
-    const glm::vec3 middle = pic.At(static_cast<int>(cardRect.Center().x), static_cast<int>(cardRect.Center().y));
+    const glm::vec3 middle =
+        pic.At(static_cast<int>(cardRect.Center().x), static_cast<int>(cardRect.Center().y));
     if (shot.kind != Kind::Loading) {
         EXPECT_GT(glm::length(corner - middle), 0.02f);
     }
@@ -239,19 +243,18 @@ TEST_P(GameScreenshot, RendersReadableAndUnclipped) {
 
 constexpr SafeAreaInsets kNotch{0, 17, 0, 44};
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, GameScreenshot,
-    ::testing::Values(Shot{Kind::Loading, "LoadingScreen", 540, 960, {}},
-                      Shot{Kind::Loading, "LoadingScreen", 540, 1170, kNotch},
-                      Shot{Kind::Toast, "MessageToast", 540, 960, {}},
-                      Shot{Kind::Toast, "MessageToast", 540, 1170, kNotch},
-                      Shot{Kind::Confirm, "ConfirmPopup", 540, 960, {}},
-                      Shot{Kind::Confirm, "ConfirmPopup", 540, 1170, kNotch},
-                      Shot{Kind::Promo, "RewardedPromo", 540, 960, {}},
-                      Shot{Kind::Promo, "RewardedPromo", 540, 1170, kNotch}),
-    [](const auto& info) {
-        return std::string(info.param.name) + "_" + std::to_string(info.param.width) + "x" +
-               std::to_string(info.param.height);
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, GameScreenshot,
+                         ::testing::Values(Shot{Kind::Loading, "LoadingScreen", 540, 960, {}},
+                                           Shot{Kind::Loading, "LoadingScreen", 540, 1170, kNotch},
+                                           Shot{Kind::Toast, "MessageToast", 540, 960, {}},
+                                           Shot{Kind::Toast, "MessageToast", 540, 1170, kNotch},
+                                           Shot{Kind::Confirm, "ConfirmPopup", 540, 960, {}},
+                                           Shot{Kind::Confirm, "ConfirmPopup", 540, 1170, kNotch},
+                                           Shot{Kind::Promo, "RewardedPromo", 540, 960, {}},
+                                           Shot{Kind::Promo, "RewardedPromo", 540, 1170, kNotch}),
+                         [](const auto& info) {
+                             return std::string(info.param.name) + "_" + std::to_string(info.param.width) +
+                                    "x" + std::to_string(info.param.height);
+                         });
 
 } // namespace
