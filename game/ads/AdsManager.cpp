@@ -91,6 +91,8 @@ void AdsManager::Initialize(const AdsParameters& p) {
     parameters = &p;
     if (!provider) provider = std::make_unique<PromoRewardedProvider>();
     OnSdkInitialized();
+    // A run started with --debug pays rewarded videos at once, as the debug menu's switch does.
+    if (Engine::Application::IsDebug()) SetEnabledDebugMode(true);
 }
 
 void AdsManager::SetProvider(std::unique_ptr<IRewardedVideoProvider> p) {

@@ -17,7 +17,8 @@
 // few seconds of full-screen promotion of the game's features with a countdown). A store provider may
 // replace it (SetProvider). Start-up (Initialize) hands over the parameters, makes the house provider if
 // none is set, and runs the provider hooks: OnSdkInitialized loads the first video and starts the reload
-// timer, which every 3 s (game time) loads a video when none is ready. The state lives in memory only.
+// timer, which every 3 s (game time) loads a video when none is ready. A run started with --debug starts
+// in debug mode. The state lives in memory only.
 //
 // AdsParameters holds a video service's settings: its key and the rewarded ad units. They are settings of
 // the machine, never designer data and never logged: the environment (ORVANE_ADS_SDK_KEY,

@@ -77,13 +77,14 @@ void PinLoadedLibraries() {
 #endif
 }
 
-enum class Kind { Loading, Toast, Confirm, Promo };
+enum class Kind { Loading, Toast, Confirm, Promo, PromoDone };
 
 struct Shot {
     Kind kind;
     const char* name;
     int width, height;
     SafeAreaInsets insets;
+    const char* language = "English";
 };
 
 /// The part of the screen whose texts and shapes are checked, and the object whose middle must differ
@@ -129,8 +130,9 @@ void Shoot(const Shot& shot) {
     Testing::TempDir data;
     const std::filesystem::path dir = std::filesystem::current_path() / "ui-screenshots";
     std::filesystem::create_directories(dir);
-    const std::filesystem::path file = dir / (std::string(shot.name) + "_" + std::to_string(shot.width) +
-                                              "x" + std::to_string(shot.height) + ".png");
+    const std::filesystem::path file =
+        dir / (std::string(shot.name) + "_" + std::to_string(shot.width) + "x" + std::to_string(shot.height) +
+               "_" + shot.language + ".png");
 
     AppOptions o;
     o.headless = true;
@@ -149,7 +151,7 @@ void Shoot(const Shot& shot) {
     Orvane::Statics::ResetAll();
     Orvane::EventBus::ClearAllListeners();
     Localization::LoadFolder(Application::AssetsDir() / "Localization");
-    Localization::SetLanguage("English");
+    Localization::SetLanguage(shot.language);
     Screen::SetSafeAreaInsets(shot.insets);
 
     GameObject* canvas = Instantiate(std::string_view("UI/Templates/GameCanvas"));
@@ -192,7 +194,8 @@ void Shoot(const Shot& shot) {
                    s->GetGameObject().Find("Card/Ribbon/Title")};
         break;
     }
-    case Kind::Promo: {
+    case Kind::Promo:
+    case Kind::PromoDone: {
         auto p = std::make_shared<RewardedPromoScreen::Parameters>();
         p->Placement = "ad_rewarded_free_coins";
         RewardedPromoScreen* s = ui->ShowScreen<RewardedPromoScreen>(p);
@@ -200,6 +203,10 @@ void Shoot(const Shot& shot) {
         checked = {&s->GetGameObject(), s->GetGameObject().Find("SafeArea/Stage"),
                    s->GetGameObject().Find("SafeArea/Stage/Merge/Title")};
         frames = 120; // into the second feature, the bar a third full
+        if (shot.kind == Kind::PromoDone) {
+            frames = 30 + static_cast<int>(s->Duration() * 60.0f) + 27; // the reward has been earned
+            checked.title = s->GetGameObject().Find("SafeArea/Bottom/RewardEarned/Text");
+        }
         break;
     }
     }
@@ -251,10 +258,16 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameScreenshot,
                                            Shot{Kind::Confirm, "ConfirmPopup", 540, 960, {}},
                                            Shot{Kind::Confirm, "ConfirmPopup", 540, 1170, kNotch},
                                            Shot{Kind::Promo, "RewardedPromo", 540, 960, {}},
-                                           Shot{Kind::Promo, "RewardedPromo", 540, 1170, kNotch}),
+                                           Shot{Kind::Promo, "RewardedPromo", 540, 1170, kNotch},
+                                           Shot{Kind::PromoDone, "RewardedPromoDone", 540, 960, {}},
+                                           // The longer Russian texts still fit.
+                                           Shot{Kind::Loading, "LoadingScreen", 540, 960, {}, "Russian"},
+                                           Shot{Kind::Toast, "MessageToast", 540, 960, {}, "Russian"},
+                                           Shot{Kind::Confirm, "ConfirmPopup", 540, 960, {}, "Russian"},
+                                           Shot{Kind::Promo, "RewardedPromo", 540, 960, {}, "Russian"}),
                          [](const auto& info) {
                              return std::string(info.param.name) + "_" + std::to_string(info.param.width) +
-                                    "x" + std::to_string(info.param.height);
+                                    "x" + std::to_string(info.param.height) + "_" + info.param.language;
                          });
 
 } // namespace
