@@ -21,6 +21,25 @@
 // PopupBase adds `closeButtons`: each one's click hides the popup (subscribed in Show; a popup is made
 // fresh for each showing, so each button is subscribed once). Overrides of Awake, Show, Hide,
 // OnScreenShown and OnScreenHidden run the base first. Main thread only.
+//
+// A new screen is a component, a template and a call:
+//     class PauseScreen : public ScreenBase {
+//         ENGINE_COMPONENT(PauseScreen)
+//     public:
+//         struct Parameters : ScreenParameters { std::function<void()> Exit, Continue; };
+//         static void Describe(Engine::Fields<PauseScreen>& f) {
+//             f.Field("continueButton", &PauseScreen::continueButton);
+//         }
+//         void Show(std::shared_ptr<ScreenParameters> p) override {
+//             ScreenBase::Show(p);
+//             parameters = TakeParameters<Parameters>(p);
+//             continueButton->Clicked.Subscribe(this, &PauseScreen::Hide);   // a fresh screen each time
+//         }
+//     };
+//     ENGINE_REGISTER_COMPONENT(Orvane::UI::PauseScreen);          // in its .cpp
+//     assets/Screens/PauseScreen.json: the component, a CanvasGroup, a UIAnimator with "Show" and "Hide"
+//     Global::UIController()->ShowScreen<PauseScreen>(std::make_shared<PauseScreen::Parameters>(...));
+// Required references are reported by Validate (IValidatable), which the walk over every template runs.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"

@@ -231,9 +231,11 @@ TEST_F(ScreenManagerTest, AToastOverTheLobbyLeavesItActiveAndGoesAwayByItselfEve
     AnimationEnds();
     EXPECT_TRUE(toast->IsShown());
     StepSeconds(MessageScreen::ShowDuration - 0.1f);
-    EXPECT_FALSE(toast->IsHiding());
-    StepSeconds(0.2f);
-    EXPECT_TRUE(toast->IsHiding());
+    ASSERT_TRUE(ref);
+    EXPECT_FALSE(ref->IsHiding());
+    StepSeconds(0.15f); // the hide has begun; its animation takes 0.1 s
+    ASSERT_TRUE(ref);
+    EXPECT_TRUE(ref->IsHiding());
     AnimationEnds();
     EXPECT_FALSE(ref);
     EXPECT_EQ(log->Count("LobbyActivated"), 1);
