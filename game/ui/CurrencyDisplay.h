@@ -140,7 +140,6 @@ public:
             .Field("levelTextFormat", &ExperienceBar::levelTextFormat)
             .Field("speedUpdateSlider", &ExperienceBar::speedUpdateSlider);
     }
-    virtual ~ExperienceBar() = default;
 
     /// Fill current / max (animated over speedUpdateSlider seconds if asked), the text, the level.
     void SetExperience(int currentExperience, int maxExperience, int level, bool isAnimateBar,
@@ -156,7 +155,8 @@ public:
 
     void Validate(Engine::UI::ValidationReport& report) const override;
 
-private:
+protected:
+    // Open to the battle pass's bar, which derives from this one.
     void SetFill(float value);
 
     bool useSlider = false;
