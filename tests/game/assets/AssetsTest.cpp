@@ -7,6 +7,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 
+#include "game/ads/AdsManager.h"
 #include "game/audio/SoundConfig.h"
 #include "game/balls/BallsParameters.h"
 #include "game/core/CreativesParameters.h"
@@ -14,6 +15,7 @@
 #include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
 #include "game/gameplay/LevelsParameters.h"
+#include "game/store/IAP.h"
 #include "game/talents/TalentsParameters.h"
 
 #include <functional>
@@ -42,7 +44,9 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/TalentsParameters", [] { Global::TalentsParameters(); }},
         {"Parameters/LevelsParameters", [] { Global::LevelsParameters(); }},
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
+        {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},
+        {"DataBanks/IAPBank", [] { Global::IAPBank(); }},
     };
     return loaders;
 }
