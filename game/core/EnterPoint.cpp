@@ -5,6 +5,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "game/balls/BallsManager.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/DaysInGameManager.h"
 #include "game/core/DebugParameters.h"
 #include "game/core/EventBus.h"
@@ -13,6 +14,8 @@
 #include "game/gameplay/perks/PerksManager.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/talents/TalentsManager.h"
+#include "game/store/IAP.h"
+#include "game/ui/UIController.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::Startup::EnterPoint);
 
@@ -22,7 +25,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // The order matters: every later date computation must see the clock offset, and all subscriptions
     // are made before the first scene load so no event of the first level is missed. The systems of
     // the other steps join here in their place when they are built:
-    //   2 ads parameters, 3 store, [4 perks], 5 system unlocking, 6 purchases, 7 daily rewards,
+    //   [2 ads parameters], 3 store, [4 perks], 5 system unlocking, [6 purchases], 7 daily rewards,
     //   8 achievements, 9 daily quests, [10 day counting], 11 tutorials, [12 balls], 13 lobby queue,
     //   [14 talents], 15 battle pass, 16 content packs, 17 ranks, 18 debug menu (debug mode only:
     //   instantiate DebugMenuControllerPath), 19 analytics.
@@ -31,7 +34,9 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // vibration switch reaches the haptics service in PlayerProgress::Initialize, called from Awake.
     static const InitializationStep steps[] = {
         {"TimeManager.RefreshTimeOffset", [] { TimeManager::RefreshTimeOffset(); }},
+        {"AdsManager.Initialize", [] { Global::AdsManager().Initialize(Global::AdsParameters()); }},
         {"PerksManager.Initialize", [] { Global::PerksManager().Initialize(); }},
+        {"IAPManager.Initialize", [] { Global::IAPManager().Initialize(); }},
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
         {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},
         {"TalentsManager.Initialize", [] { Global::TalentsManager().Initialize(); }},
@@ -59,7 +64,17 @@ void EnterPoint::Awake() {
 }
 
 void EnterPoint::Start() {
-    InitializeGame();
+    // Managers start once the loading screen covers the screen; without a screen manager (tests of the
+    // core alone) they start at once.
+    UI::UIController* ui = Global::UIController();
+    if (!ui) {
+        InitializeGame();
+        return;
+    }
+    Engine::Ref<EnterPoint> self(this);
+    ui->ShowLoadingScreen([self] {
+        if (EnterPoint* entry = self.Get()) entry->InitializeGame();
+    });
 }
 
 void EnterPoint::InitializeGame() {

@@ -3,7 +3,8 @@
 //
 // When created it applies the start-up settings (60 frames per second, single touch), reads the
 // localization tables, chooses the language (DebugParameters' forced one, else the device's) and loads
-// the saved progress (a first start creates and saves it) and initialises it. When it starts it runs
+// the saved progress (a first start creates and saves it) and initialises it. When it starts it asks the
+// screen manager for the loading screen and, once that is shown (at once without a screen manager), runs
 // InitializeGame: every manager is initialised in the fixed order of one table (InitializationSteps),
 // GameInitialized is raised and the entry object destroys itself.
 #include "engine/scene/ComponentRegistry.h"

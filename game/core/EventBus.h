@@ -24,7 +24,7 @@ class ScreenBase;
 namespace Gameplay {
 class Cube;
 }
-namespace IAP {
+namespace Integrations::IAP {
 struct IAPConfig;
 }
 namespace DailyQuests {
@@ -67,7 +67,7 @@ public:
     /// Stage number (index + 1) and whether it was the premium track.
     static inline Event<int, bool> BattlePassStageRewardsClaimed;
     static inline Event<int> BattlePassStageRewardsSkipped;
-    static inline Event<const IAP::IAPConfig*> ProductPurchased;
+    static inline Event<const Integrations::IAP::IAPConfig*> ProductPurchased;
     /// Index of the day claimed, 0 to 6.
     static inline Event<int> DailyRewardReceived;
     static inline Event<> DailyRewardUpdated;

@@ -60,6 +60,18 @@ class IGameController;
 namespace Progress {
 class PlayerProgress;
 }
+namespace UI {
+class UIController;
+class CurrencyAnimator;
+} // namespace UI
+namespace Servives::Ads {
+class AdsManager;
+class AdsParameters;
+} // namespace Servives::Ads
+namespace Integrations::IAP {
+class IAPManager;
+class IAPBank;
+} // namespace Integrations::IAP
 
 #define ORVANE_GLOBAL_MANAGER(Type, Name)                                                                    \
     template <class T = Type> static T& Name() {                                                             \
@@ -90,6 +102,8 @@ public:
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::IGameController, GameController)
     /// The battle screens (published by the screen layer; may be none).
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::Flow::IBattleScreens, BattleScreens)
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::UI::UIController, UIController)
+    ORVANE_GLOBAL_SCENE_OBJECT(Orvane::UI::CurrencyAnimator, CurrencyAnimator)
 
     // Scene objects of the loaded scene (none between scenes).
     ORVANE_GLOBAL_SCENE_OBJECT(Orvane::CameraController, CameraController)
@@ -108,6 +122,8 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::Balls::BallsManager, BallsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Talents::TalentsManager, TalentsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Perks::PerksManager, PerksManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Servives::Ads::AdsManager, AdsManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Integrations::IAP::IAPManager, IAPManager)
 
     // Configuration assets.
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
@@ -117,10 +133,12 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::Talents::TalentsParameters, TalentsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelsParameters, LevelsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelEditorParameters, LevelEditorParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Servives::Ads::AdsParameters, AdsParameters)
 
     // Data banks.
     ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)
     ORVANE_GLOBAL_BANK(Orvane::Perks::PerkBank, PerkBank)
+    ORVANE_GLOBAL_BANK(Orvane::Integrations::IAP::IAPBank, IAPBank)
 };
 
 } // namespace Orvane

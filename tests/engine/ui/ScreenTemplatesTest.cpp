@@ -2,6 +2,8 @@
 // Screens added later are covered by the same walk.
 #include "UITest.h"
 
+#include "engine/core/Application.h"
+#include "engine/localization/Localization.h"
 #include "engine/scene/Template.h"
 
 using namespace Engine;
@@ -12,6 +14,17 @@ namespace {
 
 class ScreenTemplates : public UITest {
 protected:
+    // Screens name their texts by localization key: the shipped tables are loaded, so a key missing from
+    // them is reported like any other problem.
+    void SetUp() override {
+        UITest::SetUp();
+        Localization::LoadFolder(Application::AssetsDir() / "Localization");
+    }
+    void TearDown() override {
+        Localization::Clear();
+        UITest::TearDown();
+    }
+
     /// Problems of one template: load messages, warnings and errors while it is made and run, validation.
     std::vector<std::string> Check(const std::string& path) {
         std::vector<std::string> problems;

@@ -7,6 +7,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 
+#include "game/ads/AdsManager.h"
 #include "game/audio/SoundConfig.h"
 #include "game/balls/BallsParameters.h"
 #include "game/core/CreativesParameters.h"
@@ -15,6 +16,7 @@
 #include "game/core/Global.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
+#include "game/store/IAP.h"
 #include "game/talents/TalentsParameters.h"
 
 #include <functional>
@@ -43,8 +45,10 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/TalentsParameters", [] { Global::TalentsParameters(); }},
         {"Parameters/LevelsParameters", [] { Global::LevelsParameters(); }},
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
+        {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},
         {"DataBanks/PerkBank", [] { Global::PerkBank(); }},
+        {"DataBanks/IAPBank", [] { Global::IAPBank(); }},
     };
     return loaders;
 }

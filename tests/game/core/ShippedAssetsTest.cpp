@@ -14,6 +14,9 @@
 #include "game/core/Global.h"
 #include "game/core/UpdateSystem.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/ui/CommonScreens.h"
+#include "game/ui/CurrencyDisplay.h"
+#include "game/ui/UIController.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +60,21 @@ TEST_F(ShippedAssets, TheStartSceneRunsStartUpAndRemovesItsEntryObject) {
     ASSERT_NE(UpdateSystem::Instance(), nullptr);
     ASSERT_NE(Global::CoroutinesHolder(), nullptr);
     ASSERT_NE(Global::AudioManager(), nullptr);
-    Step(3);
+    ASSERT_NE(Global::UIController(), nullptr);
+    ASSERT_NE(Global::CurrencyAnimator(), nullptr);
+    // The managers start once the loading screen covers the screen.
+    Step(1);
+    EXPECT_TRUE(Global::UIController()->IsOnScreen<UI::LoadingScreen>());
+    EXPECT_EQ(initialised, 0);
+    Step(40);
     EXPECT_EQ(initialised, 1);
+    EXPECT_TRUE(Global::UIController()->GetScreen<UI::LoadingScreen>()->IsShown());
     EXPECT_EQ(Global::PlayerProgress().CountDayInGame(), 1);
     EXPECT_NE(StoredProgress(), "");
     EXPECT_TRUE(UpdateSystem::Instance()->GetGameObject().SurvivesSceneChanges());
     EXPECT_TRUE(Global::CoroutinesHolder()->GetGameObject().SurvivesSceneChanges());
     EXPECT_TRUE(Global::AudioManager()->GetGameObject().SurvivesSceneChanges());
+    EXPECT_TRUE(Global::UIController()->GetGameObject().SurvivesSceneChanges());
     EXPECT_EQ(Global::AudioManager()->IsMusicEnabled(), Global::PlayerProgress().IsMusicEnabled());
     for (Engine::GameObject* root : Engine::SceneManager::GetSceneAt(0)->RootObjects())
         EXPECT_EQ(root->GetComponent<Startup::EnterPoint>(), nullptr);
