@@ -1,6 +1,7 @@
 // The game's executable: command line, then the engine's app loop in a window or headless.
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "game/debug/AutoplayBot.h"
 
 #include <CLI/CLI.hpp>
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "render offscreen and write a PNG after the last frame");
     cli.add_option("--size", size, "window size in pixels, WxH (default 540x960)");
     cli.add_flag("--debug", options.debug, "debug mode: console, debug menu, instant rewarded videos");
+    bool autoplay = false;
+    cli.add_flag("--autoplay", autoplay, "a bot plays level after level through the pointer");
 
     try {
         cli.parse(argc, argv);
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) options.dataDir = dataDir;
     if (!screenshot.empty()) options.screenshot = screenshot;
     if (seedOpt->count() > 0) options.seed = seed;
+    Orvane::Debug::AutoplayBot::SetEnabled(autoplay);
 
     Engine::App app(options);
     return app.Run();

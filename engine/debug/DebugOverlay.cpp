@@ -12,21 +12,34 @@ namespace Engine {
 namespace {
 
 DebugOverlay* gCurrent = nullptr;
+DebugOverlay* gAvailable = nullptr; // kept for a window run, installed or not
 constexpr size_t kMaxLines = 500;
 const bool kRegistered = AppSystems::Register([] { return std::make_unique<DebugOverlay>(); });
 
 } // namespace
 
 bool DebugOverlay::Start(App& a) {
-    // Only in debug mode, and only on a real window (not headless, not a screenshot run).
-    if (!a.Options().debug || !a.Window() || a.Options().screenshot) return false;
+    // Only on a real window (not headless, not a screenshot run); up at once in debug mode.
+    if (!a.Window() || a.Options().screenshot) return false;
     app = &a;
+    gAvailable = this;
+    if (a.Options().debug) Initialise();
+    return true;
+}
+
+bool DebugOverlay::Install() {
+    if (gCurrent) return true;
+    return gAvailable && gAvailable->Initialise();
+}
+
+bool DebugOverlay::Initialise() {
+    if (started) return true;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr; // no imgui.ini next to the game
     ImGui::StyleColorsDark();
-    ImGui_ImplSDL2_InitForOpenGL(a.Window(), nullptr);
-    ImGui_ImplOpenGL3_Init(a.IsGLES() ? "#version 300 es" : "#version 330 core");
+    ImGui_ImplSDL2_InitForOpenGL(app->Window(), nullptr);
+    ImGui_ImplOpenGL3_Init(app->IsGLES() ? "#version 300 es" : "#version 330 core");
     listener = Log::AddListener([this](Log::Level level, std::string_view text) {
         static const char* names[] = {"debug", "info", "warn", "error"};
         lines.push_back(std::string(names[static_cast<int>(level)]) + "  " + std::string(text));
@@ -90,6 +103,7 @@ void DebugOverlay::Render() {
 }
 
 void DebugOverlay::Shutdown() {
+    if (gAvailable == this) gAvailable = nullptr;
     if (!started) return;
     Log::RemoveListener(listener);
     ImGui_ImplOpenGL3_Shutdown();

@@ -1,9 +1,11 @@
 #pragma once
 // The debug overlay: Dear ImGui on the game window, present only in debug mode
-// (and never in headless runs). It shows a console with the recent log lines
-// and every panel that code registers (the game's debug menu adds its own).
-// F1 or the back-quote key shows and hides it; while it wants the mouse or the
-// keyboard, the game does not see those events.
+// (and never in headless or screenshot runs). It shows a console with the recent
+// log lines and every panel that code registers (the game's debug menu adds its
+// own). It comes up at start with --debug, or later when the game asks for it
+// (Install: the game's own debug switch). F1 or the back-quote key shows and
+// hides it; while it wants the mouse or the keyboard, the game does not see
+// those events.
 #include "engine/core/App.h"
 
 #include <deque>
@@ -24,6 +26,9 @@ public:
 
     /// The running overlay, or nullptr (not in debug mode).
     static DebugOverlay* Current();
+    /// Brings the overlay up on the game window; false when the run has no window for it (headless,
+    /// screenshots). Installing twice is harmless.
+    static bool Install();
 
     /// Adds a window drawn each frame with ImGui calls; returns an id for RemovePanel.
     int AddPanel(std::string title, std::function<void()> draw);
@@ -34,6 +39,7 @@ public:
     const std::deque<std::string>& ConsoleLines() const { return lines; }
 
 private:
+    bool Initialise();
     struct Panel {
         int id;
         std::string title;

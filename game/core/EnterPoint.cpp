@@ -2,8 +2,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/debug/DebugOverlay.h"
 #include "engine/localization/Localization.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Template.h"
 #include "game/balls/BallsManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/DaysInGameManager.h"
@@ -11,6 +14,7 @@
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/TimeManager.h"
+#include "game/debug/AutoplayBot.h"
 #include "game/gameplay/perks/PerksManager.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/talents/TalentsManager.h"
@@ -23,12 +27,12 @@ namespace Orvane::Startup {
 
 std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // The order matters: every later date computation must see the clock offset, and all subscriptions
-    // are made before the first scene load so no event of the first level is missed. The systems of
-    // the other steps join here in their place when they are built:
-    //   [2 ads parameters], 3 store, [4 perks], 5 system unlocking, [6 purchases], 7 daily rewards,
-    //   8 achievements, 9 daily quests, [10 day counting], 11 tutorials, [12 balls], 13 lobby queue,
-    //   [14 talents], 15 battle pass, 16 content packs, 17 ranks, 18 debug menu (debug mode only:
-    //   instantiate DebugMenuControllerPath), 19 analytics.
+    // are made before the first scene load so no event of the first level is missed. The whole order,
+    // [in brackets] the steps that are here; the others join in their place when they are built:
+    //   [1 clock offset], [2 ads parameters], 3 store, [4 perks], 5 system unlocking, [6 purchases],
+    //   7 daily rewards, 8 achievements, 9 daily quests, [10 day counting], 11 tutorials, [12 balls],
+    //   13 lobby queue, [14 talents], 15 battle pass, 16 content packs, 17 ranks, [18 debug menu],
+    //   19 analytics; then GameInitialized (the game controller loads the main scene).
     // The audio manager needs no step: it is an object of the start scene and reads the sound and music
     // switches from the progress when it starts (or at its first use, if that comes first); the
     // vibration switch reaches the haptics service in PlayerProgress::Initialize, called from Awake.
@@ -40,12 +44,30 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
         {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},
         {"TalentsManager.Initialize", [] { Global::TalentsManager().Initialize(); }},
+        {"DebugMenu", [] {
+             if (IsDebugMode()) CreateDebugMenu();
+         }},
     };
     return steps;
 }
 
+bool EnterPoint::IsDebugMode() {
+    return Global::DebugParameters().DebugMode() || Engine::Application::IsDebug();
+}
+
+void EnterPoint::CreateDebugMenu() {
+    const auto menu = Engine::Resources::Load<Engine::Template>(DebugMenuControllerPath);
+    if (!menu) {
+        Engine::Log::Warn("debug menu: no template \"{}\" in the assets; debug mode runs without it",
+                          DebugMenuControllerPath);
+        return;
+    }
+    if (Engine::GameObject* object = Engine::Instantiate(menu)) object->DontDestroyOnLoad();
+}
+
 void EnterPoint::Awake() {
-    // The debug console joins here (debug mode) when the engine has one.
+    if (IsDebugMode() && !Engine::DebugOverlay::Install())
+        Engine::Log::Debug("debug console: this run has no window for it");
     Engine::Application::SetTargetFrameRate(60);
     Engine::Application::SetMultiTouchEnabled(false);
 
@@ -61,6 +83,8 @@ void EnterPoint::Awake() {
 
     Progress::PlayerProgress& progress = Global::PlayerProgress();
     progress.Initialize();
+
+    if (Debug::AutoplayBot::IsEnabled()) Debug::AutoplayBot::Create();
 }
 
 void EnterPoint::Start() {

@@ -1,0 +1,81 @@
+#pragma once
+// The bot of `orvane --autoplay`: plays level after level like a person, through the real input path.
+//
+// Everything it does is a pointer press, drag and release injected into the engine's input
+// (Engine::Input::Inject*), seen by the game one frame later exactly as a mouse or a finger would be:
+//   - on the field, while a level is launched or running and the cannon has a ball queued and takes
+//     input: it picks a standing cube (the one nearest the danger line, shifted round the block from
+//     shot to shot so the whole block is worked on), presses on the field away from any UI, leaves
+//     the dead zone, drags the exact distance that turns the cannon towards the cube (within
+//     maxAngle) and releases; the first press of a level also runs it;
+//   - on a screen that waits for the player (the perk offer, the result screen, the rewards screen,
+//     the pause screen) it taps the button a player would take: a perk, continue, claim, resume. A tap
+//     is a press and a release at the centre of the button's rectangle, once the screen is fully shown
+//     and nothing covers the button there.
+// It waits while the loading screen is up. Waits count frames, not seconds, so a paused game does not
+// stall it. One bot per run: AutoplayBot::Create makes it on an object that survives scene changes.
+// Main thread only.
+#include "engine/routines/Routine.h"
+#include "engine/scene/ComponentRegistry.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+namespace Orvane::Gameplay {
+class Cube;
+}
+
+namespace Orvane::Debug {
+
+class AutoplayBot : public Engine::Component {
+    ENGINE_COMPONENT(AutoplayBot)
+public:
+    /// Frames between the release of one shot and the press of the next.
+    static constexpr int FramesBetweenShots = 6;
+    /// Frames a screen is left on display before the bot answers it (a person reads it first).
+    static constexpr int FramesBeforeTap = 20;
+
+    /// Turns the bot on for this run (the --autoplay flag); the entry point then creates it.
+    static void SetEnabled(bool enabled) { enabledFlag = enabled; }
+    static bool IsEnabled() { return enabledFlag; }
+    /// Makes the bot on a new object that survives scene changes (one per run: the live one if any).
+    static AutoplayBot* Create();
+    /// The live bot, or nullptr.
+    static AutoplayBot* Instance() { return instance; }
+
+    /// Shots fired since the bot started.
+    int64_t Shots() const { return shots; }
+    /// Buttons tapped since the bot started.
+    int64_t Taps() const { return taps; }
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Routine Play();
+    /// One shot at a world point: press, leave the dead zone, turn, release.
+    Engine::Routine Shoot(glm::vec3 target);
+    /// A press and a release at a screen point.
+    Engine::Routine Tap(glm::vec2 point);
+    /// The cube to aim at next, or nullptr.
+    const Gameplay::Cube* Target() const;
+    /// A point on the field where a press reaches the touch area (no UI over it); false if none.
+    static bool FindFieldPoint(glm::vec2& point);
+    /// The screen point of the button the screens on display wait for; false if none.
+    bool FindButtonToTap(glm::vec2& point);
+    /// True while the cannon can take a shot now.
+    static bool CanShoot();
+
+    static inline bool enabledFlag = false;
+    static inline AutoplayBot* instance = nullptr;
+
+    int64_t shots = 0;
+    int64_t taps = 0;
+    /// Frames the current waiting screen has been on display.
+    int screenFrames = 0;
+    const void* waitingScreen = nullptr;
+};
+
+} // namespace Orvane::Debug
