@@ -158,7 +158,11 @@ TEST_F(StartSceneTest, LeavingWithNoCoinsEndsTheAttemptAndNothingHurtsTheCannonB
     });
     EventBus::PlayerShipDestroyed.Subscribe(this, [&] { ++destroyed; });
     EventBus::LevelCleared.Subscribe(this, [&] { ++cleared; });
+    // One hit point left: a cube that still reached the cannon would destroy it and fail the attempt
+    // a second time, behind the loading screen.
+    cannon->DealDamage(cannon->CurrentHealth() - 1.0f);
     const float health = cannon->CurrentHealth();
+    ASSERT_EQ(health, 1.0f);
     const glm::vec3 where = block->GetTransform().Position();
     Engine::Ref<Gameplay::Cannon> oldCannon(cannon);
     Engine::Ref<Flow::LevelController> oldLevel(level);
