@@ -1,21 +1,29 @@
 #include "game/debug/AutoplayBot.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Events.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Constants.h"
+#include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/gameplay/Cannon.h"
 #include "game/gameplay/Cube.h"
 #include "game/gameplay/LevelController.h"
+#include "game/ui/ButtonUI.h"
 #include "game/ui/CommonScreens.h"
+#include "game/ui/RewardedButton.h"
 #include "game/ui/UIController.h"
 
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 ENGINE_REGISTER_COMPONENT(Orvane::Debug::AutoplayBot);
 
@@ -39,11 +47,39 @@ void AutoplayBot::Start() {
     }
     instance = this;
     Engine::Log::Info("autoplay: the bot plays");
+    EventBus::LevelLaunched.Subscribe(this, &AutoplayBot::OnLevelLaunched);
+    EventBus::LevelCompleted.Subscribe(this, &AutoplayBot::OnLevelCompleted);
+    EventBus::LevelFailed.Subscribe(this, &AutoplayBot::OnLevelFailed);
     StartRoutine(Play());
 }
 
 void AutoplayBot::OnDestroy() {
+    EventBus::LevelLaunched.Unsubscribe(this, &AutoplayBot::OnLevelLaunched);
+    EventBus::LevelCompleted.Unsubscribe(this, &AutoplayBot::OnLevelCompleted);
+    EventBus::LevelFailed.Unsubscribe(this, &AutoplayBot::OnLevelFailed);
     if (instance == this) instance = nullptr;
+}
+
+void AutoplayBot::OnLevelLaunched() {
+    launchFrame = Engine::Time::FrameCount();
+    launchShots = shots;
+}
+
+void AutoplayBot::OnLevelCompleted() {
+    ++levelsWon;
+    const Flow::LevelController* level = Flow::LevelController::Current();
+    Engine::Log::Info("autoplay: level {} won in {} frames with {} shots ({} won in this run)",
+                      level ? level->LoadingLevelIndex() + 1 : 0, Engine::Time::FrameCount() - launchFrame,
+                      shots - launchShots, levelsWon);
+}
+
+void AutoplayBot::OnLevelFailed(Levels::ELevelFailReason reason) {
+    ++levelsLost;
+    const Flow::LevelController* level = Flow::LevelController::Current();
+    Engine::Log::Info("autoplay: level {} lost ({}) after {} frames with {} shots",
+                      level ? level->LoadingLevelIndex() + 1 : 0,
+                      reason == Levels::ELevelFailReason::Death ? "the cannon was destroyed" : "left",
+                      Engine::Time::FrameCount() - launchFrame, shots - launchShots);
 }
 
 bool AutoplayBot::CanShoot() {
@@ -85,8 +121,88 @@ bool AutoplayBot::FindFieldPoint(glm::vec2& point) {
     return false;
 }
 
-bool AutoplayBot::FindButtonToTap(glm::vec2&) {
+namespace {
+
+// Buttons a player takes to get on with the game, best first: the first perk, the reward, the way on.
+constexpr std::string_view PreferredButtons[] = {"PerkButton0", "ClaimButton", "ContinueButton",
+                                                 "ResumeButton"};
+// Words in the names of buttons a player who only wants to play on leaves alone: leaving, pausing,
+// paying or watching a video, side trips.
+constexpr std::string_view AvoidedWords[] = {"exit", "leave", "pause", "refresh", "quest", "video",
+                                             "multiply", "settings", "restart", "buy", "store"};
+
+bool ContainsWord(std::string_view name, std::string_view word) {
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    return std::search(name.begin(), name.end(), word.begin(), word.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }) != name.end();
+}
+
+bool IsDescendantOrSelf(const Engine::GameObject* object, const Engine::GameObject& of) {
+    for (const Engine::Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent())
+        if (&t->GetGameObject() == &of) return true;
     return false;
+}
+
+// The centre of a button when a tap there reaches it (nothing drawn over it); false otherwise.
+bool TapPoint(const UI::ButtonUI& button, glm::vec2& point) {
+    const Engine::GameObject& object = button.GetGameObject();
+    if (!object.ActiveInHierarchy() || !button.IsActiveAndEnabled() || !button.IsInteractable()) return false;
+    const Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Find(object);
+    if (!rect) return false;
+    const Engine::UI::Rect area = rect->ScreenRect();
+    if (area.Width < 1.0f || area.Height < 1.0f) return false;
+    const glm::vec2 centre = area.Center();
+    if (!IsDescendantOrSelf(Engine::UI::EventSystem::Raycast(centre).gameObject.Get(), object)) return false;
+    point = centre;
+    return true;
+}
+
+// The top-most screen: the last active screen in the screens container (hiding ones do not count).
+UI::ScreenBase* TopScreen(const UI::UIController& ui) {
+    const Engine::UI::RectTransform* container = ui.ScreensContainer();
+    if (!container) return nullptr;
+    const auto& children = container->GetTransform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Engine::GameObject& object = (*it)->GetGameObject();
+        if (!object.ActiveInHierarchy() || object.IsDestroying()) continue;
+        UI::ScreenBase* screen = object.GetComponent<UI::ScreenBase>();
+        if (screen && !screen->IsHiding()) return screen;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AutoplayBot::ScreenAnswer AutoplayBot::FindButtonToTap(glm::vec2& point) {
+    UI::UIController* ui = Global::UIController();
+    UI::ScreenBase* screen = ui ? TopScreen(*ui) : nullptr;
+    // The gameplay screen is the head-up display over the field: the bot plays on the field under it.
+    if (!screen || screen->GetComponentType().name == "GameplayScreen") {
+        waitingScreen.Reset();
+        return ScreenAnswer::None;
+    }
+    if (waitingScreen.Get() != screen) {
+        waitingScreen = screen;
+        screenFrames = 0;
+    }
+    // A person reads the screen once it has come up before answering it.
+    if (!screen->IsShown() || ++screenFrames < FramesBeforeTap) return ScreenAnswer::Wait;
+
+    std::vector<UI::ButtonUI*> buttons;
+    screen->GetGameObject().GetComponentsInChildren(buttons);
+    for (std::string_view name : PreferredButtons)
+        for (const UI::ButtonUI* button : buttons)
+            if (button->GetGameObject().Name() == name && TapPoint(*button, point)) return ScreenAnswer::Tap;
+    for (const UI::ButtonUI* button : buttons) {
+        if (dynamic_cast<const UI::RewardedButton*>(button)) continue;
+        const std::string& name = button->GetGameObject().Name();
+        if (std::any_of(std::begin(AvoidedWords), std::end(AvoidedWords),
+                        [&](std::string_view word) { return ContainsWord(name, word); }))
+            continue;
+        if (TapPoint(*button, point)) return ScreenAnswer::Tap;
+    }
+    // Nothing to take yet (a reward still counting up, say): the screen keeps the bot waiting.
+    return ScreenAnswer::Wait;
 }
 
 Engine::Routine AutoplayBot::Tap(glm::vec2 point) {
@@ -127,10 +243,16 @@ Engine::Routine AutoplayBot::Play() {
         UI::UIController* ui = Global::UIController();
         if (ui && ui->IsOnScreen<UI::LoadingScreen>()) continue;
         glm::vec2 button;
-        if (FindButtonToTap(button)) {
+        const ScreenAnswer answer = FindButtonToTap(button);
+        if (answer == ScreenAnswer::Tap) {
+            const std::string screenName(waitingScreen ? waitingScreen->GetComponentType().name : "");
+            Engine::Log::Debug("autoplay: tap on {} at ({:.0f}, {:.0f})", screenName, button.x, button.y);
             co_await Tap(button);
+            // The same screen is answered again only after it has had time to react.
+            screenFrames = 0;
             continue;
         }
+        if (answer == ScreenAnswer::Wait) continue;
         if (!CanShoot()) continue;
         if (const Cube* target = Target()) {
             co_await Shoot(target->GetTransform().Position());

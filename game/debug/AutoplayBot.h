@@ -17,6 +17,7 @@
 // Main thread only.
 #include "engine/routines/Routine.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/SharedEnums.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -25,6 +26,9 @@
 
 namespace Orvane::Gameplay {
 class Cube;
+}
+namespace Orvane::UI {
+class ScreenBase;
 }
 
 namespace Orvane::Debug {
@@ -49,12 +53,18 @@ public:
     int64_t Shots() const { return shots; }
     /// Buttons tapped since the bot started.
     int64_t Taps() const { return taps; }
+    /// Levels won and lost since the bot started.
+    int64_t LevelsWon() const { return levelsWon; }
+    int64_t LevelsLost() const { return levelsLost; }
 
     void Start() override;
     void OnDestroy() override;
 
 private:
     Engine::Routine Play();
+    void OnLevelLaunched();
+    void OnLevelCompleted();
+    void OnLevelFailed(Levels::ELevelFailReason reason);
     /// One shot at a world point: press, leave the dead zone, turn, release.
     Engine::Routine Shoot(glm::vec3 target);
     /// A press and a release at a screen point.
@@ -63,8 +73,10 @@ private:
     const Gameplay::Cube* Target() const;
     /// A point on the field where a press reaches the touch area (no UI over it); false if none.
     static bool FindFieldPoint(glm::vec2& point);
-    /// The screen point of the button the screens on display wait for; false if none.
-    bool FindButtonToTap(glm::vec2& point);
+    enum class ScreenAnswer { None, Wait, Tap };
+    /// What the top-most screen asks of the bot: nothing (no screen waits for the player), waiting
+    /// (still showing, being read, or nothing to take yet), or a tap at `point`.
+    ScreenAnswer FindButtonToTap(glm::vec2& point);
     /// True while the cannon can take a shot now.
     static bool CanShoot();
 
@@ -73,9 +85,13 @@ private:
 
     int64_t shots = 0;
     int64_t taps = 0;
+    int64_t levelsWon = 0;
+    int64_t levelsLost = 0;
+    int64_t launchFrame = 0;
+    int64_t launchShots = 0;
     /// Frames the current waiting screen has been on display.
     int screenFrames = 0;
-    const void* waitingScreen = nullptr;
+    Engine::Ref<UI::ScreenBase> waitingScreen;
 };
 
 } // namespace Orvane::Debug
