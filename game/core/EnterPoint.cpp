@@ -7,8 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
-#include "game/balls/BallsManager.h"
 #include "game/ads/AdsManager.h"
+#include "game/balls/BallsManager.h"
 #include "game/core/DaysInGameManager.h"
 #include "game/core/DebugParameters.h"
 #include "game/core/EventBus.h"
@@ -17,8 +17,8 @@
 #include "game/debug/AutoplayBot.h"
 #include "game/gameplay/perks/PerksManager.h"
 #include "game/progress/PlayerProgress.h"
-#include "game/talents/TalentsManager.h"
 #include "game/store/IAP.h"
+#include "game/talents/TalentsManager.h"
 #include "game/ui/UIController.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::Startup::EnterPoint);
@@ -44,7 +44,8 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
         {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},
         {"TalentsManager.Initialize", [] { Global::TalentsManager().Initialize(); }},
-        {"DebugMenu", [] {
+        {"DebugMenu",
+         [] {
              if (IsDebugMode()) CreateDebugMenu();
          }},
     };

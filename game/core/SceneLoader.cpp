@@ -67,7 +67,8 @@ Engine::Routine SceneLoader::StartLoadingScene(std::string scene, LoadSceneParam
 
     co_await Engine::Wait::For(Engine::SceneManager::LoadSceneAsync(scene));
     target.reset();
-    Engine::Scene* loaded = Engine::SceneManager::SceneCount() > 1 ? Engine::SceneManager::GetSceneAt(1) : nullptr;
+    Engine::Scene* loaded =
+        Engine::SceneManager::SceneCount() > 1 ? Engine::SceneManager::GetSceneAt(1) : nullptr;
     if (loaded)
         Engine::SceneManager::SetActiveScene(loaded);
     else
@@ -78,7 +79,8 @@ Engine::Routine SceneLoader::StartLoadingScene(std::string scene, LoadSceneParam
 
 Engine::Routine SceneLoader::UnloadCurrentScene() {
     if (Engine::SceneManager::SceneCount() > 1)
-        co_await Engine::Wait::For(Engine::SceneManager::UnloadSceneAsync(Engine::SceneManager::GetSceneAt(1)));
+        co_await Engine::Wait::For(
+            Engine::SceneManager::UnloadSceneAsync(Engine::SceneManager::GetSceneAt(1)));
     Engine::SceneManager::UnloadUnusedAssets();
 }
 

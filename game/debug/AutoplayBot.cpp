@@ -128,8 +128,8 @@ constexpr std::string_view PreferredButtons[] = {"PerkButton0", "ClaimButton", "
                                                  "ResumeButton"};
 // Words in the names of buttons a player who only wants to play on leaves alone: leaving, pausing,
 // paying or watching a video, side trips.
-constexpr std::string_view AvoidedWords[] = {"exit", "leave", "pause", "refresh", "quest", "video",
-                                             "multiply", "settings", "restart", "buy", "store"};
+constexpr std::string_view AvoidedWords[] = {"exit",     "leave",    "pause",   "refresh", "quest", "video",
+                                             "multiply", "settings", "restart", "buy",     "store"};
 
 bool ContainsWord(std::string_view name, std::string_view word) {
     auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };

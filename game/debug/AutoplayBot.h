@@ -8,11 +8,17 @@
 //     shot to shot so the whole block is worked on), presses on the field away from any UI, leaves
 //     the dead zone, drags the exact distance that turns the cannon towards the cube (within
 //     maxAngle) and releases; the first press of a level also runs it;
-//   - on a screen that waits for the player (the perk offer, the result screen, the rewards screen,
-//     the pause screen) it taps the button a player would take: a perk, continue, claim, resume. A tap
-//     is a press and a release at the centre of the button's rectangle, once the screen is fully shown
-//     and nothing covers the button there.
-// It waits while the loading screen is up. Waits count frames, not seconds, so a paused game does not
+//   - on the top-most screen when it waits for the player (any screen but the loading screen and the
+//     gameplay screen over the field: the perk offer, the result screen, the rewards screen, the pause
+//     screen, a popup) it taps the button a player would take, FramesBeforeTap frames after the screen
+//     is fully shown: the first designer-named one of PerkButton0, ClaimButton, ContinueButton,
+//     ResumeButton that can be tapped, else any other button that can, except rewarded-video buttons
+//     and those whose names say exit, leave, pause, refresh, quest, video, multiply, settings,
+//     restart, buy or store. A button can be tapped when it is active, interactable and a raycast at
+//     the centre of its rectangle reaches it (nothing covers it); a tap is a press and a release
+//     there. While such a screen is up and offers nothing to tap yet, the bot neither taps nor shoots.
+// It waits while the loading screen is up. Each level's outcome is logged ("autoplay: level N won in F
+// frames with S shots", "... lost (...)"). Waits count frames, not seconds, so a paused game does not
 // stall it. One bot per run: AutoplayBot::Create makes it on an object that survives scene changes.
 // Main thread only.
 #include "engine/routines/Routine.h"

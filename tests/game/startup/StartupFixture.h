@@ -67,7 +67,8 @@ protected:
     }
     /// The root object of the start scene with this name, or nullptr.
     static Engine::GameObject* StartSceneRoot(std::string_view name) {
-        Engine::Scene* start = Engine::SceneManager::SceneCount() > 0 ? Engine::SceneManager::GetSceneAt(0) : nullptr;
+        Engine::Scene* start =
+            Engine::SceneManager::SceneCount() > 0 ? Engine::SceneManager::GetSceneAt(0) : nullptr;
         if (!start) return nullptr;
         for (Engine::GameObject* o : start->RootObjects())
             if (o->Name() == name && !o->IsDestroying()) return o;

@@ -26,14 +26,25 @@ namespace {
 
 TEST_F(StartSceneTest, StartUpRunsItsStepsInTheirOrderBehindTheLoadingScreen) {
     // The full order of start-up; the table holds the steps built so far, each in its place.
-    const std::vector<std::string> order = {
-        "TimeManager.RefreshTimeOffset", "AdsManager.Initialize", "StoreManager.Initialize",
-        "PerksManager.Initialize", "MetaSystemsController.Initialize", "IAPManager.Initialize",
-        "DailyRewardsManager.Initialize", "AchievementsManager.Initialize", "DailyQuestsManager.Initialize",
-        "DaysInGameManager.Initialize", "TutorialsManager.Initialize", "BallsManager.Initialize",
-        "LobbyScreenQueueManager.Initialize", "TalentsManager.Initialize", "BattlePassManager.Initialize",
-        "ContentManager.Initialize", "RanksManager.Initialize", "DebugMenu",
-        "AnalyticsDataCollector.Initialize"};
+    const std::vector<std::string> order = {"TimeManager.RefreshTimeOffset",
+                                            "AdsManager.Initialize",
+                                            "StoreManager.Initialize",
+                                            "PerksManager.Initialize",
+                                            "MetaSystemsController.Initialize",
+                                            "IAPManager.Initialize",
+                                            "DailyRewardsManager.Initialize",
+                                            "AchievementsManager.Initialize",
+                                            "DailyQuestsManager.Initialize",
+                                            "DaysInGameManager.Initialize",
+                                            "TutorialsManager.Initialize",
+                                            "BallsManager.Initialize",
+                                            "LobbyScreenQueueManager.Initialize",
+                                            "TalentsManager.Initialize",
+                                            "BattlePassManager.Initialize",
+                                            "ContentManager.Initialize",
+                                            "RanksManager.Initialize",
+                                            "DebugMenu",
+                                            "AnalyticsDataCollector.Initialize"};
     long last = -1;
     for (const Startup::InitializationStep& step : Startup::EnterPoint::InitializationSteps()) {
         auto at = std::find(order.begin(), order.end(), std::string(step.name));
@@ -57,7 +68,8 @@ TEST_F(StartSceneTest, StartUpRunsItsStepsInTheirOrderBehindTheLoadingScreen) {
     EXPECT_FALSE(Engine::Application::MultiTouchEnabled());
     EXPECT_EQ(Engine::Localization::CurrentLanguage(), Engine::Application::SystemLanguage());
     EXPECT_TRUE(Progress::PlayerProgress::Exists());
-    EXPECT_FALSE(Engine::KeyValueStore::Instance().GetString("Progress", "").empty()) << "a first start saves the new progress";
+    EXPECT_FALSE(Engine::KeyValueStore::Instance().GetString("Progress", "").empty())
+        << "a first start saves the new progress";
     EXPECT_EQ(initialisations, 0);
     ASSERT_TRUE(StepUntil([&] { return initialisations > 0; }, 120));
     EXPECT_TRUE(initialisedBehindTheLoadingScreen);
@@ -74,7 +86,8 @@ TEST_F(StartSceneTest, AFirstRunGoesStraightIntoTheFirstLevelAndTheFirstChangeUn
     Engine::Ref<Engine::GameObject> controller(StartSceneRoot("GameController"));
     ASSERT_TRUE(controller);
     // An asset nothing holds: the release of unused assets at the first change drops it.
-    std::weak_ptr<const Engine::Template> unused = Engine::Resources::Load<Engine::Template>("Scenes/Sandbox");
+    std::weak_ptr<const Engine::Template> unused =
+        Engine::Resources::Load<Engine::Template>("Scenes/Sandbox");
     ASSERT_FALSE(unused.expired());
     ASSERT_EQ(Engine::SceneManager::SceneCount(), 1);
 
@@ -93,7 +106,8 @@ TEST_F(StartSceneTest, AFirstRunGoesStraightIntoTheFirstLevelAndTheFirstChangeUn
     EXPECT_FALSE(level->IsStarted()) << "the level runs on the first press";
     ASSERT_NE(Gameplay::Cannon::Current(), nullptr);
     EXPECT_TRUE(Gameplay::Cannon::Current()->GetGameObject().ActiveSelf());
-    EXPECT_EQ(Global::AudioManager()->LastPlayedMusic().ID(), Global::GeneralParameters().GameplayMusic().ID());
+    EXPECT_EQ(Global::AudioManager()->LastPlayedMusic().ID(),
+              Global::GeneralParameters().GameplayMusic().ID());
     EXPECT_FALSE(Global::PlayerProgress().IsFirstLevelFinished());
 }
 
@@ -150,7 +164,8 @@ TEST_F(StartSceneTest, LeavingWithNoCoinsEndsTheAttemptAndNothingHurtsTheCannonB
     float nearest = 1e9f;
     for (const Gameplay::Cube* cube : level->RegisteredCubes())
         nearest = std::min(nearest, cube->GetTransform().Position().z - 0.5f);
-    block->GetTransform().SetPosition(block->GetTransform().Position() + glm::vec3(0.0f, 0.0f, 0.2f - nearest));
+    block->GetTransform().SetPosition(block->GetTransform().Position() +
+                                      glm::vec3(0.0f, 0.0f, 0.2f - nearest));
     int failures = 0, destroyed = 0, cleared = 0;
     EventBus::LevelFailed.Subscribe(this, [&](Levels::ELevelFailReason reason) {
         ++failures;
@@ -219,7 +234,8 @@ TEST_F(StartSceneTest, APictureLevelKeepsTheMenuMusicUntilItsLevelStarts) {
     ASSERT_TRUE(StepUntil([&] { return Flow::LevelController::Current() != before; }, 200));
     EXPECT_EQ(Global::AudioManager()->LastPlayedMusic().ID(), Global::GeneralParameters().MainMusic().ID());
     ASSERT_TRUE(StepUntil(LevelUp, 300));
-    EXPECT_EQ(Global::AudioManager()->LastPlayedMusic().ID(), Global::GeneralParameters().GameplayMusic().ID());
+    EXPECT_EQ(Global::AudioManager()->LastPlayedMusic().ID(),
+              Global::GeneralParameters().GameplayMusic().ID());
     EXPECT_EQ(Engine::SceneManager::SceneCount(), 2);
 }
 
