@@ -260,11 +260,14 @@ void PhysicsSystem::SyncCollider(Collider& c) {
         target = rb->body;
         c.attachedTo = rb;
     } else {
+        // The body of a lone collider sits at the collider's centre, so its shape stays a single convex
+        // shape at the body origin: a compound of one offset child meets swept (continuous) collision
+        // badly, and fast balls stopped dead against such walls without a contact.
         if (c.ownBody.IsNull()) {
             Physics::BodyDesc bd;
             bool follows = c.GetGameObject().ParentObject() != nullptr;
             bd.Type = follows ? Physics::BodyType::Kinematic : Physics::BodyType::Static;
-            bd.Position = t.Position();
+            bd.Position = t.TransformPoint(c.center);
             bd.Rotation = t.Rotation();
             int layer = std::clamp(c.GetGameObject().Layer(), 0, 31);
             bd.Group = 1u << layer;
@@ -272,7 +275,7 @@ void PhysicsSystem::SyncCollider(Collider& c) {
             bd.UserValue = PackId(&c);
             c.ownBody = w.CreateBody(bd);
         }
-        desc.Center = c.center * scale;
+        desc.Center = glm::vec3(0.0f);
         desc.Rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         target = c.ownBody;
         c.attachedTo.Reset();
@@ -310,9 +313,9 @@ void PhysicsSystem::Sync() {
         if (!c || c->ownBody.IsNull()) continue;
         const Transform& t = c->GetTransform();
         if (w.GetBodyType(c->ownBody) == Physics::BodyType::Kinematic) {
-            w.MoveKinematic(c->ownBody, t.Position(), t.Rotation());
+            w.MoveKinematic(c->ownBody, t.TransformPoint(c->center), t.Rotation());
         } else {
-            glm::vec3 p = t.Position();
+            glm::vec3 p = t.TransformPoint(c->center);
             glm::quat q = t.Rotation();
             if (PoseDiffers(p, q, w.GetPosition(c->ownBody), w.GetRotation(c->ownBody))) w.SetPose(c->ownBody, p, q);
         }

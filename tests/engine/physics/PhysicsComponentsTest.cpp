@@ -119,3 +119,31 @@ TEST_F(PhysicsComponents, FastBallStaysInsideACubeWallOver10000Steps) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PhysicsComponents, FastBallsMeetAWallWhoseColliderIsOffsetFromItsObject) {
+    // A wall drawn low with its collider raised by `center`, like the field's walls: every fast ball
+    // that hits it reports the contact and bounces back, from straight on and from the sides.
+    GameObject* wall = GameObject::Create("wall");
+    wall->GetTransform().SetPosition({0, 0.3f, -6});
+    auto* box = wall->AddComponent<BoxCollider>();
+    box->size = {12.8f, 2, 0.5f};
+    box->center = {0, 0.7f, 0};
+    box->Refresh();
+    auto* ears = wall->AddComponent<Listener>();
+    int expected = 0;
+    for (float x : {-3.0f, 0.0f, 2.5f})
+        for (float dx : {-0.3f, 0.0f, 0.3f}) {
+            GameObject* ball = Ball({x, 0.4f, 2.0f}, glm::normalize(glm::vec3(dx, 0, -1)) * 24.0f);
+            ball->GetComponent<SphereCollider>()->radius = 0.18f;
+            ball->GetComponent<SphereCollider>()->Refresh();
+            Step(40);
+            ++expected;
+            EXPECT_EQ(ears->enters, expected) << "x " << x << " dx " << dx;
+            EXPECT_GT(ball->GetComponent<Rigidbody>()->Velocity().z, 20.0f) << "x " << x << " dx " << dx;
+            DestroyImmediate(ball);
+        }
+}
+
+} // namespace
