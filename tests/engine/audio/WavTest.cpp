@@ -114,7 +114,7 @@ TEST(Wav, MalformedImagesAreRefusedWithTheirReason) {
         {"empty", [](auto& b) { b.clear(); }, "too short"},
         {"not riff", [](auto& b) { b[0] = 'X'; }, "not a RIFF file"},
         {"not wave", [](auto& b) { b[8] = 'A'; }, "not WAVE"},
-        {"truncated data", [](auto& b) { b.resize(b.size() - 10); }, "claims"},
+        {"truncated data", [](auto& b) { b.erase(b.end() - 10, b.end()); }, "claims"},
         {"data size beyond the file", [](auto& b) { Put32(b, 40, 0xFFFFFFF0u); }, "claims 4294967280 bytes"},
         {"fmt size beyond the file", [](auto& b) { Put32(b, 16, 100000); }, "chunk \"fmt \""},
         {"fmt chunk too small", [](auto& b) { Put32(b, 16, 8); }, "fmt chunk of 8 bytes"},
