@@ -115,3 +115,7 @@ private:
 };
 
 } // namespace Orvane::Levels
+
+ENGINE_ENUM_NAMES(Orvane::Levels::ELevelCompletionStatus,
+                  {Orvane::Levels::ELevelCompletionStatus::Success, "Success"},
+                  {Orvane::Levels::ELevelCompletionStatus::Failed, "Failed"});

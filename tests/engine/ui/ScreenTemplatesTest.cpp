@@ -5,6 +5,8 @@
 #include "engine/core/Application.h"
 #include "engine/localization/Localization.h"
 #include "engine/scene/Template.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/Statics.h"
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -15,12 +17,16 @@ namespace {
 class ScreenTemplates : public UITest {
 protected:
     // Screens name their texts by localization key: the shipped tables are loaded, so a key missing from
-    // them is reported like any other problem.
+    // them is reported like any other problem. Game screens read the saved progress (a first read writes
+    // the first-run document), so the store is open in the test's data folder as it is in the game.
     void SetUp() override {
         UITest::SetUp();
         Localization::LoadFolder(Application::AssetsDir() / "Localization");
+        ASSERT_TRUE(KeyValueStore::Instance().Open(data->Path()));
     }
     void TearDown() override {
+        Orvane::Statics::ResetAll();
+        KeyValueStore::Instance().Close();
         Localization::Clear();
         UITest::TearDown();
     }

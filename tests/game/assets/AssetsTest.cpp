@@ -16,6 +16,7 @@
 #include "game/core/Global.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
+#include "game/progress/Reward.h"
 #include "game/store/IAP.h"
 #include "game/talents/TalentsParameters.h"
 
@@ -46,6 +47,8 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/LevelsParameters", [] { Global::LevelsParameters(); }},
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
+        {"Parameters/RewardContentsConfig",
+         [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},
         {"DataBanks/PerkBank", [] { Global::PerkBank(); }},
         {"DataBanks/IAPBank", [] { Global::IAPBank(); }},

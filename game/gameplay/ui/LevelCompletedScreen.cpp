@@ -1,0 +1,295 @@
+#include "game/gameplay/ui/LevelCompletedScreen.h"
+
+#include "engine/core/Log.h"
+#include "engine/localization/Localization.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/core/Extensions.h"
+#include "game/core/GameMode.h"
+#include "game/core/GeneralParameters.h"
+#include "game/core/Global.h"
+#include "game/core/Saturating.h"
+#include "game/core/Statics.h"
+#include "game/gameplay/LevelController.h"
+#include "game/progress/PlayerProgress.h"
+#include "game/ui/CurrencyDisplay.h"
+#include "game/ui/RewardContentUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+ENGINE_REGISTER_COMPONENT(Orvane::UI::LevelCompletedScreen);
+
+namespace Orvane::UI {
+
+using Rewards::ERewardType;
+using Rewards::Reward;
+
+// ---------------------------------------------------------------------------------------------
+// Reward sources
+
+namespace {
+struct Sources {
+    std::function<int32_t()> experience;
+    std::function<int32_t(bool)> crowns;
+    bool resetRegistered = false;
+};
+Sources& TheSources() {
+    static Sources s;
+    if (!s.resetRegistered) {
+        s.resetRegistered = true;
+        Statics::OnReset([] {
+            TheSources().experience = {};
+            TheSources().crowns = {};
+            TheSources().resetRegistered = false;
+        });
+    }
+    return s;
+}
+
+/// value x m, held within the 32-bit range.
+int32_t MultiplySaturated(int32_t value, int32_t m) {
+    const int64_t product = static_cast<int64_t>(value) * m;
+    return static_cast<int32_t>(std::clamp<int64_t>(product, INT32_MIN, INT32_MAX));
+}
+} // namespace
+
+void LevelRewardSources::SetGainedBattlePassExperience(std::function<int32_t()> source) {
+    TheSources().experience = std::move(source);
+}
+
+void LevelRewardSources::SetCrownReward(std::function<int32_t(bool)> source) {
+    TheSources().crowns = std::move(source);
+}
+
+int32_t LevelRewardSources::GainedBattlePassExperience() {
+    const auto& f = TheSources().experience;
+    return f ? f() : 0;
+}
+
+int32_t LevelRewardSources::CrownReward(bool isLeave) {
+    const auto& f = TheSources().crowns;
+    return f ? f(isLeave) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing
+
+void LevelCompletedScreen::Show(std::shared_ptr<ScreenParameters> p) {
+    ScreenBase::Show(p);
+    parameters = TakeParameters<Parameters>(p);
+    if (!parameters) {
+        Engine::Log::Warn("level completed screen: shown without a result; showing an empty loss");
+        parameters = std::make_shared<Parameters>();
+    }
+    currentSetting = nullptr;
+    for (const LevelCompleteSetting& setting : levelCompleteSettings)
+        if (setting.Status == parameters->Status && !currentSetting) currentSetting = &setting;
+    for (const LevelCompleteSetting& setting : levelCompleteSettings)
+        for (const auto& object : setting.Objects)
+            if (Engine::GameObject* o = object.Get()) o->SetActive(setting.Status == parameters->Status);
+
+    const int32_t multiplier = Global::GeneralParameters().RewardsMultiplier();
+    if (Engine::UI::Label* text = bonusText.Get())
+        text->SetText(Engine::Localization::Format(Engine::Localization::Get(bonusTextFormat), multiplier));
+    if (Engine::UI::Label* text = levelText.Get()) {
+        if (const Flow::LevelController* controller = Flow::LevelController::Current())
+            text->SetText(Engine::Localization::Format(Engine::Localization::Get(levelTextKey),
+                                                       controller->LoadingLevelIndex() + 1));
+        else
+            text->GetGameObject().SetActive(false);
+    }
+    if (Engine::UI::Label* text = progressText.Get()) {
+        const float destroyed = std::clamp(1.0f - parameters->LevelProgress, 0.0f, 1.0f);
+        text->SetText(Engine::Localization::Format(Engine::Localization::Get(progressTextKey),
+                                                   Extensions::ToPercentages(destroyed)));
+    }
+    for (const auto& object : continueButtons)
+        if (Engine::GameObject* o = object.Get()) o->SetActive(false);
+    if (ButtonUI* b = continueButton.Get()) b->Clicked.Subscribe(this, &LevelCompletedScreen::OnContinueButton);
+    if (RewardedButton* b = bonusButton.Get()) {
+        b->SetPlacement(Servives::Ads::EAdPlacement::ad_rewarded_multiply_rewards);
+        b->Rewarded.Subscribe(this, &LevelCompletedScreen::MultiplyRewards);
+    }
+    if (currentSetting) currentSetting->ShowSound.Play();
+}
+
+void LevelCompletedScreen::OnScreenShown() {
+    ScreenBase::OnScreenShown();
+    ShowAndReceiveRewards();
+}
+
+void LevelCompletedScreen::ShowAndReceiveRewards() {
+    if (rewardsReceived || !parameters) return;
+    rewardsReceived = true;
+    const Parameters& result = *parameters;
+    const GeneralParameters& general = Global::GeneralParameters();
+    Progress::PlayerProgress& progress = Global::PlayerProgress();
+    const bool content = GameMode::IsContentMode();
+
+    std::vector<Reward> rewards;
+    if (content) {
+        const float destroyed = std::clamp(1.0f - result.LevelProgress, 0.0f, 1.0f);
+        // The default rounding mode sends halves to the even neighbour (7.5 -> 8, 2.5 -> 2).
+        const double crowns =
+            std::nearbyint(static_cast<double>(destroyed) * LevelRewardSources::CrownReward(result.IsLeave));
+        const int32_t n = TruncateSaturated<int32_t>(crowns);
+        if (n > 0) rewards.push_back({ERewardType::Crown, ECurrencyType::Soft, n, false});
+    } else if (result.HardReward > 0) {
+        rewards.push_back({ERewardType::Currency, ECurrencyType::Hard, result.HardReward, false});
+    }
+
+    int32_t soft = result.SoftReward;
+    const int32_t k = progress.StartLevelReceivedRewards();
+    if (!result.IsLeave && progress.CompletedLevels() >= k) {
+        const std::vector<int32_t>& floors = general.StartLevelRewards();
+        if (k >= 0 && static_cast<size_t>(k) < floors.size()) {
+            soft = std::max(soft, floors[static_cast<size_t>(k)]);
+            isBonusRewardEnabled = false;
+        }
+        progress.ReceiveStartLevelReward();
+    }
+    if (soft > 0) rewards.push_back({ERewardType::Currency, ECurrencyType::Soft, soft, true});
+
+    if (progress.BattlePassData().IsActiveSeason() && !content) {
+        const int32_t experience = LevelRewardSources::GainedBattlePassExperience();
+        if (experience > 0) rewards.push_back({ERewardType::BattlePassExperience, ECurrencyType::Soft, experience, false});
+    }
+
+    receivedRewards = Rewards::RewardExtensions::ConvertRewards(rewards);
+    if (general.RewardsMultiplier() <= 1) isBonusRewardEnabled = false;
+
+    if (Engine::UI::RectTransform* root = rewardsRoot.Get()) root->GetGameObject().SetActive(!receivedRewards.empty());
+    if (receivedRewards.empty()) {
+        // Nothing to show or multiply: no video for nothing, and the way on shows at once.
+        isBonusRewardEnabled = false;
+        HideBonus();
+        RevealContinueButtons();
+    } else {
+        general.CurrencyAnimationSound().Play();
+        for (size_t i = 0; i < receivedRewards.size(); ++i) {
+            const bool last = i + 1 == receivedRewards.size();
+            Engine::Ref<LevelCompletedScreen> self(this);
+            SpawnReward(receivedRewards[i], static_cast<float>(i) * RewardsAppearanceInverval,
+                        last ? std::function<void()>([self] {
+                            if (LevelCompletedScreen* s = self.Get()) s->OnLastRewardShown();
+                        })
+                             : std::function<void()>());
+        }
+    }
+    Rewards::RewardExtensions::Receive(receivedRewards);
+}
+
+void LevelCompletedScreen::SpawnReward(const Reward& reward, float delay, std::function<void()> onFinish) {
+    Engine::UI::RectTransform* root = rewardsRoot.Get();
+    Rewards::RewardContentUI* card =
+        Rewards::RewardContentUI::Spawn(reward, root ? &root->GetTransform() : &GetTransform());
+    if (!card) {
+        // No card for this kind (logged): the way on still comes when the card would have appeared.
+        if (onFinish)
+            Engine::Tweens::Wait(delay + AppearDuration).SetUnscaled().SetTarget(this).OnComplete(std::move(onFinish));
+        return;
+    }
+    spawnedRewards.emplace_back(card);
+    Engine::Ref<Rewards::RewardContentUI> ref(card);
+    const Reward shown = reward;
+    Extensions::ScaleAppear(
+        card->GetTransform(), AppearDuration,
+        [ref, shown, onFinish = std::move(onFinish)] {
+            Rewards::RewardContentUI* c = ref.Get();
+            if (!c) return;
+            if (shown.Type == ERewardType::Currency)
+                if (CurrencyAnimator* animator = CurrencyAnimator::Instance()) {
+                    const glm::vec3 at = c->GetTransform().Position();
+                    animator->Animate(shown.Currency, {at.x, at.y}, false);
+                }
+            if (onFinish) onFinish();
+        },
+        Engine::Ease::OutBack, delay)
+        .SetTarget(&card->GetTransform());
+}
+
+void LevelCompletedScreen::OnLastRewardShown() {
+    RevealContinueButtons();
+    if (!isBonusRewardEnabled) HideBonus();
+}
+
+void LevelCompletedScreen::RevealContinueButtons() {
+    for (const auto& object : continueButtons) {
+        Engine::GameObject* o = object.Get();
+        if (!o || o->ActiveSelf()) continue;
+        o->SetActive(true);
+        Extensions::ScaleAppear(o->GetTransform(), AppearDuration).SetTarget(&o->GetTransform());
+    }
+}
+
+void LevelCompletedScreen::HideBonus() {
+    if (RewardedButton* b = bonusButton.Get()) b->GetGameObject().SetActive(false);
+}
+
+bool LevelCompletedScreen::IsBonusOffered() const {
+    const RewardedButton* b = bonusButton.Get();
+    return b && b->GetGameObject().ActiveInHierarchy();
+}
+
+bool LevelCompletedScreen::AreContinueButtonsShown() const {
+    for (const auto& object : continueButtons)
+        if (const Engine::GameObject* o = object.Get(); o && !o->ActiveSelf()) return false;
+    return true;
+}
+
+std::vector<Rewards::RewardContentUI*> LevelCompletedScreen::SpawnedRewards() const {
+    std::vector<Rewards::RewardContentUI*> cards;
+    for (const auto& ref : spawnedRewards)
+        if (Rewards::RewardContentUI* c = ref.Get(); c && !c->GetGameObject().IsDestroying()) cards.push_back(c);
+    return cards;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bonus and continue
+
+void LevelCompletedScreen::MultiplyRewards() {
+    // Only a granted result that may be multiplied, and only once.
+    if (!rewardsReceived || !isBonusRewardEnabled || multiplied || leaving) return;
+    multiplied = true;
+    HideBonus();
+    for (const auto& ref : spawnedRewards)
+        if (Rewards::RewardContentUI* c = ref.Get()) Engine::Destroy(&c->GetGameObject());
+    spawnedRewards.clear();
+    const int32_t m = Global::GeneralParameters().RewardsMultiplier();
+    for (int32_t i = 1; i < m; ++i)
+        Rewards::RewardExtensions::Receive(receivedRewards);
+    for (Reward& reward : receivedRewards)
+        reward.Amount = MultiplySaturated(reward.Amount, std::max(m, 1));
+    for (const Reward& reward : receivedRewards)
+        SpawnReward(reward, 0.0f, {});
+    Global::GeneralParameters().CurrencyAnimationSound().Play();
+}
+
+void LevelCompletedScreen::OnContinueButton() {
+    if (leaving) return;
+    leaving = true;
+    Hide();
+    if (Flow::LevelController* controller = Flow::LevelController::Current())
+        controller->LeaveLevel();
+    else
+        Engine::Log::Warn("level completed screen: no level to leave");
+}
+
+void LevelCompletedScreen::Validate(Engine::UI::ValidationReport& report) const {
+    ScreenBase::Validate(report);
+    if (!rewardsRoot) report.Problem("rewardsRoot", "not set");
+    if (!continueButton) report.Problem("continueButton", "not set");
+    if (!bonusButton) report.Problem("bonusButton", "not set");
+    for (const auto& status : {Levels::ELevelCompletionStatus::Success, Levels::ELevelCompletionStatus::Failed})
+        if (std::none_of(levelCompleteSettings.begin(), levelCompleteSettings.end(),
+                         [status](const LevelCompleteSetting& s) { return s.Status == status; }))
+            report.Problem("levelCompleteSettings",
+                           status == Levels::ELevelCompletionStatus::Success ? "no setting for a win"
+                                                                             : "no setting for a loss");
+    for (size_t i = 0; i < levelCompleteSettings.size(); ++i)
+        for (const auto& object : levelCompleteSettings[i].Objects)
+            if (!object) report.Problem("levelCompleteSettings", "setting " + std::to_string(i) + ": an object is not set");
+}
+
+} // namespace Orvane::UI

@@ -1,0 +1,76 @@
+#pragma once
+// The small views that show one reward (a reward card: coins, gems, crowns, battle-pass experience).
+//
+// RewardContentUI::SetReward fills a view. The view for a reward is the template that
+// GeneralParameters.rewardScreenRewardContents (assets/Parameters/RewardContentsConfig.json) names for the
+// reward's type and currency; Spawn makes it under a parent and fills it, or logs the reward that has no
+// view and makes nothing. Currency and crown views show ConvertedAmount in the short form;
+// the experience view shows Amount (its icon stays the template's: the seasons have no artwork yet).
+// Templates: "UI/Templates/Rewards/*". Main thread only.
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Validation.h"
+#include "game/progress/Reward.h"
+
+namespace Orvane::Rewards {
+
+class RewardContentUI : public Engine::Component, public Engine::UI::IValidatable {
+public:
+    /// Shows the reward.
+    virtual void SetReward(const Reward& reward) = 0;
+    /// The reward shown.
+    const Reward& Shown() const { return shown; }
+
+    /// The view of `reward` made under `parent` and filled, or nullptr (no view for its kind; logged).
+    static RewardContentUI* Spawn(const Reward& reward, Engine::Transform* parent);
+
+protected:
+    Reward shown;
+};
+
+class CurrencyRewardContentUI : public RewardContentUI {
+    ENGINE_COMPONENT(CurrencyRewardContentUI)
+public:
+    static void Describe(Engine::Fields<CurrencyRewardContentUI>& f) {
+        f.Field("valueText", &CurrencyRewardContentUI::valueText);
+    }
+    void SetReward(const Reward& reward) override;
+    Engine::UI::Label* ValueText() const { return valueText.Get(); }
+    void Validate(Engine::UI::ValidationReport& report) const override;
+
+private:
+    Engine::Ref<Engine::UI::Label> valueText;
+};
+
+class CrownRewardContentUI : public RewardContentUI {
+    ENGINE_COMPONENT(CrownRewardContentUI)
+public:
+    static void Describe(Engine::Fields<CrownRewardContentUI>& f) {
+        f.Field("valueText", &CrownRewardContentUI::valueText);
+    }
+    void SetReward(const Reward& reward) override;
+    Engine::UI::Label* ValueText() const { return valueText.Get(); }
+    void Validate(Engine::UI::ValidationReport& report) const override;
+
+private:
+    Engine::Ref<Engine::UI::Label> valueText;
+};
+
+class BattlePassExperienceRewardContentUI : public RewardContentUI {
+    ENGINE_COMPONENT(BattlePassExperienceRewardContentUI)
+public:
+    static void Describe(Engine::Fields<BattlePassExperienceRewardContentUI>& f) {
+        f.Field("valueText", &BattlePassExperienceRewardContentUI::valueText)
+            .Field("icon", &BattlePassExperienceRewardContentUI::icon);
+    }
+    void SetReward(const Reward& reward) override;
+    Engine::UI::Label* ValueText() const { return valueText.Get(); }
+    void Validate(Engine::UI::ValidationReport& report) const override;
+
+private:
+    Engine::Ref<Engine::UI::Label> valueText;
+    Engine::Ref<Engine::UI::Graphic> icon;
+};
+
+} // namespace Orvane::Rewards
