@@ -12,6 +12,7 @@
 #include "game/gameplay/BattleSeams.h"
 #include "game/gameplay/CannonInput.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/ui/BattleScreens.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/UIController.h"
 
@@ -123,9 +124,13 @@ void GameController::StartGame() {
         return;
     }
     if (Audio::AudioManager* audio = Global::AudioManager()) audio->PlayGameplayMusic();
-    // The first press on the field runs the level, before the cannon hears it.
+    // The first press on the field runs the level, before the cannon hears it: the gameplay screen's
+    // StartGameClicked, or the touch area itself when no battle screens are published (core tests).
     Gameplay::CannonInput::InputPress.UnsubscribeAll(this);
-    Gameplay::CannonInput::InputPress.Subscribe(this, [] { RunCurrentLevel(); });
+    if (auto* screens = dynamic_cast<UI::BattleScreens*>(Flow::IBattleScreens::Instance()))
+        screens->ShowGameplayScreen([] { RunCurrentLevel(); });
+    else
+        Gameplay::CannonInput::InputPress.Subscribe(this, [] { RunCurrentLevel(); });
     level->StartLevel();
 }
 
