@@ -13,6 +13,7 @@
 #include "game/core/SceneLoader.h"
 #include "game/gameplay/Cube.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/ui/GameplayScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,18 @@ TEST_F(StartSceneTest, AFirstRunGoesStraightIntoTheFirstLevelAndTheFirstChangeUn
     EXPECT_EQ(Global::AudioManager()->LastPlayedMusic().ID(),
               Global::GeneralParameters().GameplayMusic().ID());
     EXPECT_FALSE(Global::PlayerProgress().IsFirstLevelFinished());
+
+    // The gameplay screen is over the field, and a press on the field (through the pointer, as a
+    // player's) runs the level.
+    ASSERT_TRUE(StepUntil([] { return UI::UIController::Instance()->IsOnScreen<UI::GameplayScreen>(); }, 60));
+    Step(30);
+    EXPECT_FALSE(level->IsStarted());
+    const glm::vec2 field{Engine::Input::ScreenWidth() * 0.5f, Engine::Input::ScreenHeight() * 0.3f};
+    Engine::Input::InjectDown(field);
+    Step(2);
+    Engine::Input::InjectUp(field);
+    Step(2);
+    EXPECT_TRUE(level->IsStarted());
 }
 
 TEST_F(StartSceneTest, AChangeWhileTheLoadingScreenIsUpTakesNoNewShowAnimation) {
