@@ -78,6 +78,7 @@ TEST(Autoplay, TheBotPlaysLevelAfterLevelAndTheProgressShowsThreeWinsWithCoins) 
         completed = nowCompleted;
         coins = Coins(progress);
     }
+    RecordProperty("runs", runs);
     EXPECT_GE(completed, 3) << "after " << runs << " runs of " << FramesPerRun << " frames\n" << logs;
     EXPECT_GT(coins, 0) << "the result screens grant the coins earned\n" << logs;
     // The level after a win comes in the same run: the result screen leads on to the next level.
