@@ -201,7 +201,11 @@ AutoplayBot::ScreenAnswer AutoplayBot::FindButtonToTap(glm::vec2& point) {
             continue;
         if (TapPoint(*button, point)) return ScreenAnswer::Tap;
     }
-    // Nothing to take yet (a reward still counting up, say): the screen keeps the bot waiting.
+    // Nothing to take yet (a reward still counting up, say): the screen keeps the bot waiting. A screen
+    // that never offers anything would stall the run; say so once.
+    if (screenFrames == FramesBeforeStallReport)
+        Engine::Log::Warn("autoplay: {} has been up for {} frames with no button the bot takes",
+                          screen->GetComponentType().name, screenFrames);
     return ScreenAnswer::Wait;
 }
 

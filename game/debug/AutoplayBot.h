@@ -46,6 +46,8 @@ public:
     static constexpr int FramesBetweenShots = 6;
     /// Frames a screen is left on display before the bot answers it (a person reads it first).
     static constexpr int FramesBeforeTap = 20;
+    /// Frames a waiting screen may offer nothing to tap before the bot reports it (once per screen).
+    static constexpr int FramesBeforeStallReport = 1800;
 
     /// Turns the bot on for this run (the --autoplay flag); the entry point then creates it.
     static void SetEnabled(bool enabled) { enabledFlag = enabled; }
