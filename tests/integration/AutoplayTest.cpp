@@ -1,10 +1,9 @@
 // The whole game played by the autoplay bot: the real executable, headless, on a fresh data folder, run
 // in stretches of frames until the saved progress shows three completed levels and coins earned. Each
 // stretch goes on from what the last one saved, as a player's sessions do.
+#include "integration/GameRun.h"
 #include "support/EngineTest.h"
 
-#include "engine/scene/Reflect.h"
-#include "engine/storage/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +18,10 @@ namespace {
 constexpr int FramesPerRun = 6000; // 100 s of game time
 constexpr int MaxRuns = 6;
 
-int RunAutoplay(const std::filesystem::path& dataDir, const std::filesystem::path& log) {
-    const std::string command = std::string("'") + ORVANE_EXE_PATH + "' --headless --autoplay --frames " +
-                                std::to_string(FramesPerRun) + " --data-dir '" + dataDir.string() + "' > '" +
-                                log.string() + "' 2>&1";
-    return std::system(command.c_str());
-}
+using OrvaneTest::StoredProgress;
 
-Engine::Json StoredProgress(const std::filesystem::path& dataDir) {
-    Engine::KeyValueStore store;
-    EXPECT_TRUE(store.Open(dataDir));
-    auto json = Engine::ParseJson(store.GetString("Progress"), "Progress");
-    store.Close();
-    return json ? *json : Engine::Json();
+int RunAutoplay(const std::filesystem::path& dataDir, const std::filesystem::path& log) {
+    return OrvaneTest::RunGame(dataDir, "--headless --autoplay --frames " + std::to_string(FramesPerRun), log);
 }
 
 int Coins(const Engine::Json& progress) {

@@ -1,9 +1,8 @@
 // Whole-game runs of the executable: a first start writes the first-run document, a second start on
 // the same day loads it without counting a new day.
+#include "integration/GameRun.h"
 #include "support/EngineTest.h"
 
-#include "engine/scene/Reflect.h"
-#include "engine/storage/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +12,10 @@
 
 namespace {
 
-int RunGame(const std::filesystem::path& dataDir) {
-    const std::string command = std::string("'") + ORVANE_EXE_PATH +
-                                "' --headless --frames 120 --data-dir '" + dataDir.string() + "' > '" +
-                                (dataDir / "run.log").string() + "' 2>&1";
-    return std::system(command.c_str());
-}
+using OrvaneTest::StoredProgress;
 
-Engine::Json StoredProgress(const std::filesystem::path& dataDir) {
-    Engine::KeyValueStore store;
-    EXPECT_TRUE(store.Open(dataDir));
-    auto json = Engine::ParseJson(store.GetString("Progress"), "Progress");
-    store.Close();
-    return json ? *json : Engine::Json();
+int RunGame(const std::filesystem::path& dataDir) {
+    return OrvaneTest::RunGame(dataDir, "--headless --frames 120", dataDir / "run.log");
 }
 
 TEST(Startup, AFirstRunStoresTheFirstRunDocumentAndASecondRunLoadsIt) {
