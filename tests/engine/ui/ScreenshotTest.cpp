@@ -3,9 +3,11 @@
 // The PNGs are kept in ui-screenshots/ under the test's working folder for a person to look at.
 // Also builds and draws the shaders on an OpenGL ES 3.0 context. Skipped when no GL context can be made.
 #include "support/EngineTest.h"
+#include "support/Screenshots.h"
 
 #include "engine/core/App.h"
 #include "engine/input/Input.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/UI.h"
@@ -13,66 +15,12 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <stb_image.h>
-
 #include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
 
 using namespace Engine;
 using namespace Engine::UI;
 
 namespace {
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    /// Pixel with y from the bottom (screen convention).
-    glm::vec4 At(int x, int y) const {
-        const uint8_t* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-        return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
-    }
-};
-
-Picture Load(const std::filesystem::path& file) {
-    Picture pic;
-    int n = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &pic.w, &pic.h, &n, 4);
-    if (data) {
-        pic.px.assign(data, data + static_cast<size_t>(pic.w) * pic.h * 4);
-        stbi_image_free(data);
-    }
-    return pic;
-}
-
-/// Share of the pixels inside a screen rectangle that are close to white (text, outlines).
-float BrightShare(const Picture& p, const Rect& r) {
-    int bright = 0, all = 0;
-    for (int y = static_cast<int>(r.Y); y < static_cast<int>(r.YMax()); ++y)
-        for (int x = static_cast<int>(r.X); x < static_cast<int>(r.XMax()); ++x) {
-            if (x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
-            glm::vec4 c = p.At(x, y);
-            ++all;
-            if (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f) ++bright;
-        }
-    return all ? static_cast<float>(bright) / all : 0.0f;
-}
-
-/// Sanitizer builds: keeps every library loaded now (the GL driver) mapped until exit, so the leak
-/// checker can name the driver's own leaks (and suppress them) instead of an unloaded module.
-void PinLoadedLibraries() {
-#if defined(__SANITIZE_ADDRESS__)
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
-            return 0;
-        },
-        nullptr);
-#endif
-}
 
 void Shoot(const std::string& templatePath, int width, int height, SafeAreaInsets insets) {
     Testing::TempDir data;
@@ -95,7 +43,7 @@ void Shoot(const std::string& templatePath, int width, int height, SafeAreaInset
         app.Shutdown();
         GTEST_SKIP() << "no GL context can be made here";
     }
-    PinLoadedLibraries();
+    Testing::PinLoadedLibraries();
     Screen::SetSafeAreaInsets(insets);
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>();
@@ -138,16 +86,18 @@ void Shoot(const std::string& templatePath, int width, int height, SafeAreaInset
     app.Shutdown();
     Screen::SetSafeAreaInsets({});
 
-    Picture pic = Load(file);
-    ASSERT_EQ(pic.w, width);
-    ASSERT_EQ(pic.h, height);
+    auto loaded = Render::Image::Load(file);
+    ASSERT_TRUE(loaded);
+    const Render::Image& pic = *loaded;
+    ASSERT_EQ(pic.Width, width);
+    ASSERT_EQ(pic.Height, height);
     // Not a flat picture: the card differs from the backdrop, the title has bright letters.
-    glm::vec4 backdrop = pic.At(6, height / 2);
+    glm::vec4 backdrop = pic.AtFloat(6, height / 2);
     glm::vec4 cardPixel =
-        pic.At(static_cast<int>(cardRect.Center().x), static_cast<int>(cardRect.Center().y));
+        pic.AtFloat(static_cast<int>(cardRect.Center().x), static_cast<int>(cardRect.Center().y));
     EXPECT_GT(glm::length(glm::vec3(backdrop - cardPixel)), 0.02f);
     ASSERT_GT(titleRect.Width, 0);
-    EXPECT_GT(BrightShare(pic, titleRect), 0.05f);
+    EXPECT_GT(Testing::BrightShare(pic, titleRect), 0.05f);
     std::cout << "[ screenshot ] " << file.string() << "\n";
 }
 
@@ -182,7 +132,7 @@ TEST(UIRenderer, ShadersBuildAndDrawOnOpenGLES3) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         GTEST_SKIP() << "no OpenGL ES 3.0 context here";
     }
-    PinLoadedLibraries();
+    Testing::PinLoadedLibraries();
     {
         UIRenderer renderer;
         ASSERT_TRUE(renderer.Init(true));

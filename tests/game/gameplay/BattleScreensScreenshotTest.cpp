@@ -22,6 +22,7 @@
 #include "game/gameplay/Ball.h"
 #include "game/gameplay/Cannon.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/ShippedBattle.h"
 #include "game/gameplay/perks/PerksManager.h"
 #include "game/gameplay/ui/BattleScreens.h"
 #include "game/gameplay/ui/GameplayScreen.h"
@@ -32,6 +33,7 @@
 #include "game/talents/TalentsManager.h"
 #include "game/ui/UIController.h"
 #include "support/EngineTest.h"
+#include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -82,33 +84,15 @@ float Spread(const std::filesystem::path& file) {
 }
 
 TEST(BattleScreensScreenshot, GameplayPerksAndResultOverTheMainScene) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "4", 0);
     Testing::TempDir data;
     const std::filesystem::path dir = std::filesystem::current_path() / "battle-screens";
     std::filesystem::create_directories(dir);
     const int width = 540, height = 960;
-    Engine::AppOptions o;
-    o.screenshot = dir / "gameplay.png";
-    o.width = width;
-    o.height = height;
-    o.startScene = "";
-    o.dataDir = data.Path();
-    Engine::App app(o);
+    Engine::App app(Testing::OffscreenOptions(dir / "gameplay.png", data.Path(), width, height));
     if (!app.Init() || !app.Device()) GTEST_SKIP() << "no GL context here";
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
     Engine::Localization::LoadFolder(Engine::Application::AssetsDir() / "Localization");
     Engine::Localization::SetLanguage("English");
-    Engine::GameObject::Create("UpdateSystem")->AddComponent<UpdateSystem>();
-    Engine::GameObject::Create("CoroutinesHolder")->AddComponent<CoroutinesHolder>();
-    Global::BallsManager().Initialize();
-    Global::TalentsManager().Initialize();
-    Global::PerksManager().Initialize();
-    auto& board = Global::BallsManager().GetMatrix();
-    const int levels[] = {5, 4, 3, 2, 2, 1, 1, 1};
-    for (int i = 0; i < 8; ++i)
-        board(i % board.Width(), i / board.Width()) = levels[i];
+    Testing::StartBattleSystems({5, 4, 3, 2, 2, 1, 1, 1});
     CurrencyTypeExtensions::Add(ECurrencyType::Hard, 40); // the refresh can be paid
 
     Engine::GameObject* canvas = Engine::Instantiate(std::string_view("UI/Templates/GameCanvas"));

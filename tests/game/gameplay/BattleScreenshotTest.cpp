@@ -19,9 +19,11 @@
 #include "game/gameplay/Cannon.h"
 #include "game/gameplay/CannonInput.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/ShippedBattle.h"
 #include "game/gameplay/perks/PerksManager.h"
 #include "game/talents/TalentsManager.h"
 #include "support/EngineTest.h"
+#include "support/Screenshots.h"
 
 #include <glm/common.hpp>
 #include <gtest/gtest.h>
@@ -35,27 +37,11 @@ using namespace Orvane;
 namespace {
 
 TEST(BattleScreenshot, TheCannonAimsAndFiresBallsOfEveryColour) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "4", 0);
     Testing::TempDir data;
     const std::filesystem::path file = std::filesystem::current_path() / "battle_540x960.png";
-    Engine::AppOptions o;
-    o.screenshot = file;
-    o.startScene = "";
-    o.dataDir = data.Path();
-    Engine::App app(o);
+    Engine::App app(Testing::OffscreenOptions(file, data.Path()));
     if (!app.Init() || !app.Device()) GTEST_SKIP() << "no GL context here";
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
-    Engine::GameObject::Create("UpdateSystem")->AddComponent<UpdateSystem>();
-    Engine::GameObject::Create("CoroutinesHolder")->AddComponent<CoroutinesHolder>();
-    Global::BallsManager().Initialize();
-    Global::TalentsManager().Initialize();
-    Global::PerksManager().Initialize();
-    auto& board = Global::BallsManager().GetMatrix();
-    const int levels[] = {6, 4, 3, 2, 2, 1, 1, 1};
-    for (int i = 0; i < 8; ++i)
-        board(i % board.Width(), i / board.Width()) = levels[i];
+    Testing::StartBattleSystems({6, 4, 3, 2, 2, 1, 1, 1});
 
     ASSERT_NE(Engine::SceneManager::LoadScene("Scenes/Main"), nullptr);
     Flow::LevelController* controller = Flow::LevelController::Current();

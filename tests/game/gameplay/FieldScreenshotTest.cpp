@@ -14,6 +14,7 @@
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "support/EngineTest.h"
+#include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,9 @@ using namespace Orvane;
 namespace {
 
 TEST(FieldScreenshot, ALevelAdvancesTowardsTheDangerLine) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "4", 0);
     Testing::TempDir data;
     const std::filesystem::path file = std::filesystem::current_path() / "battlefield_540x960.png";
-    Engine::AppOptions o;
-    o.screenshot = file;
-    o.startScene = "";
-    o.dataDir = data.Path();
-    Engine::App app(o);
+    Engine::App app(Testing::OffscreenOptions(file, data.Path()));
     if (!app.Init() || !app.Device()) GTEST_SKIP() << "no GL context here";
     Statics::ResetAll();
 

@@ -5,10 +5,12 @@
 // picture is not flat. The PNGs are kept in ui-screenshots/ under the test's working folder for a person
 // to look at. Skipped when no GL context can be made.
 #include "support/EngineTest.h"
+#include "support/Screenshots.h"
 
 #include "engine/core/App.h"
 #include "engine/core/Application.h"
 #include "engine/localization/Localization.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UI.h"
 #include "game/core/EventBus.h"
@@ -18,64 +20,12 @@
 #include "game/ui/UIController.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
 
 using namespace Engine;
 using namespace Engine::UI;
 using namespace Orvane::UI;
 
 namespace {
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    /// Pixel with y from the bottom (screen convention).
-    glm::vec3 At(int x, int y) const {
-        const uint8_t* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-        return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-    }
-};
-
-Picture Load(const std::filesystem::path& file) {
-    Picture pic;
-    int n = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &pic.w, &pic.h, &n, 4);
-    if (data) {
-        pic.px.assign(data, data + static_cast<size_t>(pic.w) * pic.h * 4);
-        stbi_image_free(data);
-    }
-    return pic;
-}
-
-/// Share of the pixels of a screen rectangle that are close to white (letters, outlines).
-float BrightShare(const Picture& p, const Rect& r) {
-    int bright = 0, all = 0;
-    for (int y = static_cast<int>(r.Y); y < static_cast<int>(r.YMax()); ++y)
-        for (int x = static_cast<int>(r.X); x < static_cast<int>(r.XMax()); ++x) {
-            if (x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
-            const glm::vec3 c = p.At(x, y);
-            ++all;
-            if (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f) ++bright;
-        }
-    return all ? static_cast<float>(bright) / static_cast<float>(all) : 0.0f;
-}
-
-/// Sanitizer builds: keeps the GL driver mapped until exit so its own leaks are named and suppressed.
-void PinLoadedLibraries() {
-#if defined(__SANITIZE_ADDRESS__)
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
-            return 0;
-        },
-        nullptr);
-#endif
-}
 
 enum class Kind { Loading, Toast, Confirm, Promo, PromoDone };
 
@@ -147,7 +97,7 @@ void Shoot(const Shot& shot) {
         app.Shutdown();
         GTEST_SKIP() << "no GL context can be made here";
     }
-    PinLoadedLibraries();
+    Testing::PinLoadedLibraries();
     Orvane::Statics::ResetAll();
     Orvane::EventBus::ClearAllListeners();
     Localization::LoadFolder(Application::AssetsDir() / "Localization");
@@ -228,17 +178,19 @@ void Shoot(const Shot& shot) {
     Orvane::Statics::ResetAll();
     Orvane::EventBus::ClearAllListeners();
 
-    Picture pic = Load(file);
-    ASSERT_EQ(pic.w, shot.width);
-    ASSERT_EQ(pic.h, shot.height);
+    auto loaded = Engine::Render::Image::Load(file);
+    ASSERT_TRUE(loaded);
+    const Engine::Render::Image& pic = *loaded;
+    ASSERT_EQ(pic.Width, shot.width);
+    ASSERT_EQ(pic.Height, shot.height);
     // Not flat: the card stands out from the far corner, the title has bright letters.
-    const glm::vec3 corner = pic.At(4, 4);
+    const glm::vec3 corner = glm::vec3(pic.AtFloat(4, 4));
     const glm::vec3 middle =
-        pic.At(static_cast<int>(cardRect.Center().x), static_cast<int>(cardRect.Center().y));
+        glm::vec3(pic.AtFloat(static_cast<int>(cardRect.Center().x), static_cast<int>(cardRect.Center().y)));
     if (shot.kind != Kind::Loading) {
         EXPECT_GT(glm::length(corner - middle), 0.02f);
     }
-    EXPECT_GT(BrightShare(pic, titleRect), 0.05f);
+    EXPECT_GT(Testing::BrightShare(pic, titleRect), 0.05f);
     std::cout << "[ screenshot ] " << file.string() << "\n";
 }
 

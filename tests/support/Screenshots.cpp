@@ -1,0 +1,48 @@
+#include "support/Screenshots.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include <cstdlib>
+
+namespace Testing {
+
+Engine::AppOptions OffscreenOptions(const std::filesystem::path& screenshot,
+                                    const std::filesystem::path& dataDir, int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "4", 0);
+    Engine::AppOptions o;
+    o.screenshot = screenshot;
+    o.width = width;
+    o.height = height;
+    o.startScene = "";
+    o.dataDir = dataDir;
+    return o;
+}
+
+float BrightShare(const Engine::Render::Image& image, const Engine::UI::Rect& r) {
+    int bright = 0, all = 0;
+    for (int y = static_cast<int>(r.Y); y < static_cast<int>(r.YMax()); ++y)
+        for (int x = static_cast<int>(r.X); x < static_cast<int>(r.XMax()); ++x) {
+            if (x < 0 || y < 0 || x >= image.Width || y >= image.Height) continue;
+            const glm::vec4 c = image.AtFloat(x, y);
+            ++all;
+            if (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f) ++bright;
+        }
+    return all ? static_cast<float>(bright) / static_cast<float>(all) : 0.0f;
+}
+
+void PinLoadedLibraries() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+} // namespace Testing
