@@ -1,5 +1,7 @@
 // Costs of the audio layer: rendering the designer recipes at load, parsing WAV files, starting voices
 // (the pool's free-slot and steal search), and OpenAL's loopback mix with a full pool.
+#include "bench/BenchCommon.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -95,9 +97,5 @@ BENCHMARK(LoopbackMixFrame)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    Engine::Log::SetMinimumLevel(Engine::Log::Level::Warn);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunQuietly(argc, argv);
 }

@@ -5,6 +5,8 @@
 // - BM_WholeLevel: the first campaign level played to its win by a bot through the pointer (press,
 //   drag out of the dead zone, turn towards a cube, release; the first perk offered is taken), and how
 //   many seconds of game time pass per second of wall time.
+#include "bench/BenchCommon.h"
+
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -51,13 +53,6 @@ double ThreadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-    return v[i];
 }
 
 /// The perks screen as a bot sees it: the offer is drawn and the first perk taken a few frames later.
@@ -192,8 +187,8 @@ void BM_BattleFrame(benchmark::State& state) {
             flying += b->IsFlying() ? 1 : 0;
         flyingSum += flying;
     }
-    state.counters["p50_ms"] = Percentile(frames, 0.50) * 1e3;
-    state.counters["p95_ms"] = Percentile(frames, 0.95) * 1e3;
+    state.counters["p50_ms"] = Bench::Percentile(frames, 0.50) * 1e3;
+    state.counters["p95_ms"] = Bench::Percentile(frames, 0.95) * 1e3;
     state.counters["cubes"] = static_cast<double>(ObjectPool<Gameplay::Cube>::GetList().size());
     state.counters["balls_flying"] = frames.empty() ? 0.0 : flyingSum / static_cast<double>(frames.size());
     state.counters["hits_per_frame"] = frames.empty() ? 0.0 : hits / static_cast<double>(frames.size());

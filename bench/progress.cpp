@@ -3,6 +3,8 @@
 // as after a year of daily play (quests, achievements, content packs, talents, battle-pass claims, a
 // full board). Reports p50 and p99 per save in microseconds, the JSON writing alone, and the
 // document's size.
+#include "bench/BenchCommon.h"
+
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
@@ -27,17 +29,10 @@ namespace {
 
 constexpr int Iterations = 4000;
 
-double Percentile(std::vector<double> samples, double p) {
-    if (samples.empty()) return 0;
-    std::sort(samples.begin(), samples.end());
-    const auto index = static_cast<size_t>(p * static_cast<double>(samples.size() - 1) + 0.5);
-    return samples[std::min(index, samples.size() - 1)];
-}
-
 void Report(benchmark::State& state, const std::vector<double>& micros) {
-    state.counters["p50_us"] = Percentile(micros, 0.50);
-    state.counters["p99_us"] = Percentile(micros, 0.99);
-    state.counters["max_us"] = Percentile(micros, 1.0);
+    state.counters["p50_us"] = Bench::Percentile(micros, 0.50);
+    state.counters["p99_us"] = Bench::Percentile(micros, 0.99);
+    state.counters["max_us"] = Bench::Percentile(micros, 1.0);
 }
 
 // A store in a fresh folder on the real disk, and a progress made there (first run).
@@ -176,10 +171,5 @@ BENCHMARK(JsonAfterAYear)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    Engine::Log::SetMinimumLevel(Engine::Log::Level::Warn);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunQuietly(argc, argv);
 }

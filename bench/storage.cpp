@@ -1,6 +1,8 @@
 // Latency of saving the progress document: SetString of a 20 KB text followed by Save(), as the game
 // does on the main thread after every change. Reports p50 and p99 per save (microseconds), and the
 // same percentiles for a bare 20 KB write + fdatasync on the same disk as the floor set by the device.
+#include "bench/BenchCommon.h"
+
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
@@ -31,18 +33,11 @@ fs::path BenchFolder(const char* name) {
     return dir;
 }
 
-double Percentile(std::vector<double> samples, double p) {
-    if (samples.empty()) return 0;
-    std::sort(samples.begin(), samples.end());
-    const auto index = static_cast<size_t>(p * static_cast<double>(samples.size() - 1) + 0.5);
-    return samples[std::min(index, samples.size() - 1)];
-}
-
 void Report(benchmark::State& state, const std::vector<double>& micros) {
-    state.counters["p50_us"] = Percentile(micros, 0.50);
-    state.counters["p99_us"] = Percentile(micros, 0.99);
-    state.counters["p999_us"] = Percentile(micros, 0.999);
-    state.counters["max_us"] = Percentile(micros, 1.0);
+    state.counters["p50_us"] = Bench::Percentile(micros, 0.50);
+    state.counters["p99_us"] = Bench::Percentile(micros, 0.99);
+    state.counters["p999_us"] = Bench::Percentile(micros, 0.999);
+    state.counters["max_us"] = Bench::Percentile(micros, 1.0);
 }
 
 // A document that changes a little every save, as the progress JSON does.
@@ -146,10 +141,5 @@ BENCHMARK(WriteAndSyncFloor)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    Engine::Log::SetMinimumLevel(Engine::Log::Level::Warn);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunQuietly(argc, argv);
 }
