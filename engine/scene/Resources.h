@@ -4,9 +4,10 @@
 // A resource path has no extension and is relative to the assets folder:
 // "Parameters/GeneralParameters" is assets/Parameters/GeneralParameters.json.
 // Each asset type says how it loads through ResourceLoader<T>; any describable
-// struct loads from JSON with no extra code. A missing resource yields nullptr
-// and one log line (once per path); a malformed one is reported with its file
-// and the JSON path of each bad field, and loads with defaults for those fields.
+// struct loads from JSON with no extra code, and one with a `Validate(std::string_view file)`
+// has it called once its fields are read (checks across fields, naming the file). A missing
+// resource yields nullptr and one log line (once per path); a malformed one is reported with
+// its file and the JSON path of each bad field, and loads with defaults for those fields.
 // Asset<T> is the shared handle; assets stay cached while anything holds them
 // and UnloadUnused() drops the rest.
 #include "engine/scene/Reflect.h"
@@ -25,7 +26,8 @@ template <class T> using Asset = std::shared_ptr<const T>;
 /// How an asset type loads; specialise for non-JSON types. `file` is the full
 /// path without extension (add your own).
 template <class T, class Enable = void> struct ResourceLoader {
-    static std::shared_ptr<T> Load(const std::filesystem::path& fileWithoutExtension, const std::string& path);
+    static std::shared_ptr<T> Load(const std::filesystem::path& fileWithoutExtension,
+                                   const std::string& path);
 };
 
 class Resources {
@@ -71,14 +73,17 @@ std::optional<Json> LoadAssetJson(const std::filesystem::path& fileWithoutExtens
 } // namespace Detail
 
 template <class T, class Enable>
-std::shared_ptr<T> ResourceLoader<T, Enable>::Load(const std::filesystem::path& file, const std::string& path) {
+std::shared_ptr<T> ResourceLoader<T, Enable>::Load(const std::filesystem::path& file,
+                                                   const std::string& path) {
     static_assert(Describable<T>, "give this asset type a Describe or a ResourceLoader specialisation");
     auto json = Detail::LoadAssetJson(file, path);
     if (!json) return nullptr;
     auto asset = std::make_shared<T>();
-    ReadContext ctx(file.string() + ".json");
+    const std::string fileName = file.string() + ".json";
+    ReadContext ctx(fileName);
     ctx.reportUnknownKeys = true;
     ReadValue(*json, *asset, ctx);
+    if constexpr (requires(T & t, std::string_view f) { t.Validate(f); }) asset->Validate(fileName);
     return asset;
 }
 
@@ -96,7 +101,9 @@ template <class T> struct Serializer<std::shared_ptr<const T>> {
         out = Resources::Load<T>(j.get_ref<const std::string&>());
         if (!out) ctx.Error("resource \"" + j.get<std::string>() + "\" not found");
     }
-    static Json Write(const std::shared_ptr<const T>& v, WriteContext&) { return v ? Resources::PathOf(v.get()) : ""; }
+    static Json Write(const std::shared_ptr<const T>& v, WriteContext&) {
+        return v ? Resources::PathOf(v.get()) : "";
+    }
 };
 
 } // namespace Engine

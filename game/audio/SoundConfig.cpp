@@ -94,17 +94,3 @@ Engine::GameObject* SoundID::Play() const {
 }
 
 } // namespace Orvane::Audio
-
-std::shared_ptr<Orvane::Audio::SoundBank>
-Engine::ResourceLoader<Orvane::Audio::SoundBank>::Load(const std::filesystem::path& file,
-                                                       const std::string& path) {
-    auto json = Detail::LoadAssetJson(file, path);
-    if (!json) return nullptr;
-    auto bank = std::make_shared<Orvane::Audio::SoundBank>();
-    const std::string fileName = file.string() + ".json";
-    ReadContext ctx(fileName);
-    ctx.reportUnknownKeys = true;
-    ReadValue(*json, *bank, ctx);
-    bank->Validate(fileName);
-    return bank;
-}

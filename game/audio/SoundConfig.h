@@ -106,8 +106,3 @@ public:
 };
 
 } // namespace Orvane::Audio
-
-template <> struct Engine::ResourceLoader<Orvane::Audio::SoundBank> {
-    static std::shared_ptr<Orvane::Audio::SoundBank> Load(const std::filesystem::path& file,
-                                                          const std::string& path);
-};

@@ -145,17 +145,3 @@ Engine::Json Engine::Serializer<std::shared_ptr<const PerkParameters>>::Write(
         j[it.key()] = it.value();
     return j;
 }
-
-std::shared_ptr<Orvane::Perks::PerkBank>
-Engine::ResourceLoader<Orvane::Perks::PerkBank>::Load(const std::filesystem::path& file,
-                                                      const std::string& path) {
-    auto json = Detail::LoadAssetJson(file, path);
-    if (!json) return nullptr;
-    auto bank = std::make_shared<Orvane::Perks::PerkBank>();
-    const std::string fileName = file.string() + ".json";
-    ReadContext ctx(fileName);
-    ctx.reportUnknownKeys = true;
-    ReadValue(*json, *bank, ctx);
-    bank->Validate(fileName);
-    return bank;
-}

@@ -135,8 +135,3 @@ template <> struct Engine::Serializer<std::shared_ptr<const Orvane::Perks::PerkP
                      ReadContext& ctx);
     static Json Write(const std::shared_ptr<const Orvane::Perks::PerkParameters>& value, WriteContext& ctx);
 };
-
-template <> struct Engine::ResourceLoader<Orvane::Perks::PerkBank> {
-    static std::shared_ptr<Orvane::Perks::PerkBank> Load(const std::filesystem::path& file,
-                                                         const std::string& path);
-};
