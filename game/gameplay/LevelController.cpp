@@ -267,19 +267,7 @@ void LevelController::CompleteLevel() {
     EventBus::LevelCompleted.Raise();
     Progress::PlayerProgress& progress = Global::PlayerProgress();
     if (!progress.IsFirstLevelFinished()) progress.SetFirstLevelFinished();
-    Engine::Ref<LevelController> self(this);
-    auto showResult = [self] {
-        LevelController* controller = self.Get();
-        if (!controller) return;
-        LevelResult result;
-        result.Status = Levels::ELevelCompletionStatus::Success;
-        result.SoftReward = controller->EarnedSoftCurrency();
-        result.HardReward = Global::GeneralParameters().LevelHardReward();
-        result.LevelProgress = controller->NormalizedProgress();
-        result.IsLeave = false;
-        if (IBattleScreens* s = IBattleScreens::Instance()) s->ShowLevelCompletedScreen(result);
-        controller->StopMusic();
-    };
+    auto showResult = ResultShower(true);
     if (Levels::Level* level = currentLevel.Get())
         level->AnimateFinish(showResult);
     else
@@ -307,23 +295,26 @@ void LevelController::FailLevel(ELevelFailReason reason) {
 void LevelController::GiveUp() {
     Progress::PlayerProgress& progress = Global::PlayerProgress();
     if (!progress.IsFirstLevelFinished()) progress.SetFirstLevelFinished();
-    Engine::Ref<LevelController> self(this);
-    auto showResult = [self] {
-        LevelController* controller = self.Get();
-        if (!controller) return;
-        LevelResult result;
-        result.Status = Levels::ELevelCompletionStatus::Failed;
-        result.SoftReward = controller->EarnedSoftCurrency();
-        result.HardReward = 0;
-        result.LevelProgress = controller->NormalizedProgress();
-        result.IsLeave = controller->isLeave;
-        if (IBattleScreens* s = IBattleScreens::Instance()) s->ShowLevelCompletedScreen(result);
-        controller->StopMusic();
-    };
+    auto showResult = ResultShower(false);
     if (IBattleScreens* screens = IBattleScreens::Instance())
         screens->HideGameplayScreen(showResult);
     else
         showResult();
+}
+
+std::function<void()> LevelController::ResultShower(bool won) {
+    return [self = Engine::Ref<LevelController>(this), won] {
+        LevelController* controller = self.Get();
+        if (!controller) return;
+        LevelResult result;
+        result.Status = won ? Levels::ELevelCompletionStatus::Success : Levels::ELevelCompletionStatus::Failed;
+        result.SoftReward = controller->EarnedSoftCurrency();
+        result.HardReward = won ? Global::GeneralParameters().LevelHardReward() : 0;
+        result.LevelProgress = controller->NormalizedProgress();
+        result.IsLeave = !won && controller->isLeave;
+        if (IBattleScreens* s = IBattleScreens::Instance()) s->ShowLevelCompletedScreen(result);
+        controller->StopMusic();
+    };
 }
 
 void LevelController::ExitLevel() {

@@ -30,6 +30,7 @@
 #include "game/core/SharedEnums.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Engine {
@@ -140,6 +141,9 @@ private:
     void UpdateLevelProgress(bool immediately);
     void ClearBalls();
     void StopMusic();
+    /// What shows the result screen of a won or lost attempt (then stops the music); safe to run after
+    /// this controller is gone.
+    std::function<void()> ResultShower(bool won);
     Gameplay::IHealthBar* ProgressBar() const;
 
     static inline LevelController* current = nullptr;
