@@ -307,7 +307,8 @@ std::function<void()> LevelController::ResultShower(bool won) {
         LevelController* controller = self.Get();
         if (!controller) return;
         LevelResult result;
-        result.Status = won ? Levels::ELevelCompletionStatus::Success : Levels::ELevelCompletionStatus::Failed;
+        result.Status =
+            won ? Levels::ELevelCompletionStatus::Success : Levels::ELevelCompletionStatus::Failed;
         result.SoftReward = controller->EarnedSoftCurrency();
         result.HardReward = won ? Global::GeneralParameters().LevelHardReward() : 0;
         result.LevelProgress = controller->NormalizedProgress();
