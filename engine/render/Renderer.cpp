@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
@@ -44,25 +45,6 @@ struct Program {
     }
 };
 
-GLuint CompileStage(GLenum type, const std::string& source, const std::string& label) {
-    GLuint s = glCreateShader(type);
-    const char* src = source.c_str();
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::string log(std::max(len, 1), '\0');
-        glGetShaderInfoLog(s, len, nullptr, log.data());
-        Log::Error("shader {} ({}): {}", label, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 bool BuildProgram(Program& p, GraphicsApi api, const std::string& defines, const std::string& vs,
                   const std::string& fs, const std::string& label) {
     std::string header = api == GraphicsApi::OpenGLES30
@@ -70,26 +52,9 @@ bool BuildProgram(Program& p, GraphicsApi api, const std::string& defines, const
                                "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
                              : "#version 330 core\n";
     header += defines;
-    GLuint v = CompileStage(GL_VERTEX_SHADER, header + Detail::Shaders::Common + vs, label);
-    GLuint f = CompileStage(GL_FRAGMENT_SHADER, header + Detail::Shaders::Common + fs, label);
-    if (!v || !f) return false;
-    p.Id = glCreateProgram();
-    glAttachShader(p.Id, v);
-    glAttachShader(p.Id, f);
-    glLinkProgram(p.Id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p.Id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p.Id, GL_INFO_LOG_LENGTH, &len);
-        std::string log(std::max(len, 1), '\0');
-        glGetProgramInfoLog(p.Id, len, nullptr, log.data());
-        Log::Error("shader {}: link failed: {}", label, log);
-        return false;
-    }
-    return true;
+    p.Id = BuildShaderProgram(header + Detail::Shaders::Common + vs, header + Detail::Shaders::Common + fs,
+                              label);
+    return p.Id != 0;
 }
 
 glm::vec3 SrgbToLinear(const glm::vec3& c) {

@@ -1,6 +1,7 @@
 #include "engine/ui/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 
@@ -124,23 +125,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& source) {
-    GLuint s = glCreateShader(type);
-    const char* src = source.c_str();
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error("UI shader does not compile: {}", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 GLuint MakeTexture(int w, int h, const void* pixels) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -165,29 +149,8 @@ UIRenderer::~UIRenderer() {
 
 bool UIRenderer::Init(bool gles) {
     std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragment);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        Log::Error("UI shader does not link: {}", log);
-        glDeleteProgram(program);
-        program = 0;
-        return false;
-    }
+    program = Render::BuildShaderProgram(header + kVertex, header + kFragment, "UI");
+    if (!program) return false;
     uScreen = glGetUniformLocation(program, "uScreen");
     uSprite = glGetUniformLocation(program, "uSprite");
     uGlyph = glGetUniformLocation(program, "uGlyph");
