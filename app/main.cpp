@@ -1,12 +1,12 @@
 // The game's executable: command line, then the engine's app loop in a window or headless.
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "game/debug/AutoplayBot.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     int64_t frames = -1;
     uint32_t seed = 0;
     cli.add_flag("--headless", options.headless, "run without a window or sound on a virtual clock");
-    cli.add_option("--frames", frames, "stop after N frames")->check(CLI::Range(int64_t{0}, int64_t{1} << 40));
+    cli.add_option("--frames", frames, "stop after N frames")
+        ->check(CLI::Range(int64_t{0}, int64_t{1} << 40));
     cli.add_option("--data-dir", dataDir, "folder of the saved progress");
     auto* seedOpt = cli.add_option("--seed", seed, "seed of the global random generator");
     cli.add_option("--screenshot", screenshot, "render offscreen and write a PNG after the last frame");
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     }
     if (!size.empty() && !ParseSize(size, options.width, options.height)) {
-        std::fprintf(stderr, "--size: expected WxH with each side from 64 to 8192, got \"%s\"\n", size.c_str());
+        std::fprintf(stderr, "--size: expected WxH with each side from 64 to 8192, got \"%s\"\n",
+                     size.c_str());
         return 2;
     }
     options.frames = frames;

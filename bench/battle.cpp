@@ -7,7 +7,7 @@
 //   many seconds of game time pass per second of wall time.
 #include "bench/BenchCommon.h"
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"

@@ -1,7 +1,7 @@
 // The battle field's per-frame cost: the largest shipped levels advancing on the headless app loop
 // (each cube a kinematic body posed every fixed step, the nearest-corner report every frame), and the
 // random choice of perk cubes.
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"

@@ -1,6 +1,6 @@
 // Frame overhead of the object system: 10,000 objects of which 1,000 carry a
 // component that updates every frame, on the headless app loop.
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -40,7 +40,8 @@ void BM_Frame(benchmark::State& state) {
         if (i < updating) o->AddComponent<Spinner>();
     }
     app.Frame(); // starts, and idle components leave the lists
-    for (auto _ : state) app.Frame();
+    for (auto _ : state)
+        app.Frame();
     state.counters["objects"] = objects;
     state.counters["updating"] = updating;
     app.Shutdown();

@@ -1,7 +1,7 @@
 // Cost of the game's sound calls on the headless app: a ball hit played through its SoundID (a new
 // sound object with its source and a real-time lifetime, cleaned up a few frames later), and a play
 // refused by the sound's limits, which is what most hits cost in a busy rally.
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"

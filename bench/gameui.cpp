@@ -8,7 +8,7 @@
 //                     included (per whole flight).
 #include <benchmark/benchmark.h>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"

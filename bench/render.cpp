@@ -6,7 +6,7 @@
 // software rasteriser the GPU part of a frame is CPU time too; draw calls are the portable figure.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/FallbackDigitFont.h"
 #include "engine/render/GraphicsDevice.h"

@@ -8,7 +8,7 @@
 // each time, like a rolling counter).
 #include <benchmark/benchmark.h>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UI.h"

@@ -11,9 +11,9 @@ const bool kRegistered = AppSystems::Register([] { return std::make_unique<Audio
 
 } // namespace
 
-bool AudioSystem::Start(App& app) {
+bool AudioSystem::Start(AppHost& app) {
     // Headless and screenshot runs make no sound.
-    bool headless = app.Options().headless || app.Options().screenshot.has_value();
+    bool headless = app.IsHeadless() || app.TakesScreenshot();
     off = headless;
     device = std::make_unique<AudioDevice>(
         AudioDeviceSettings{headless ? AudioBackend::Off : AudioBackend::System, 32});
@@ -54,7 +54,9 @@ void AudioSystem::Shutdown() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-AudioSystem* AudioSystem::Current() { return gCurrent; }
+AudioSystem* AudioSystem::Current() {
+    return gCurrent;
+}
 
 VoiceId AudioSystem::PlayOneShot(std::string_view clipPath, float volume, float pitch) {
     ClipPtr clip = clips->Load(clipPath);

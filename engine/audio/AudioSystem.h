@@ -7,7 +7,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/MusicPlayer.h"
-#include "engine/core/App.h"
+#include "engine/core/AppSystem.h"
 #include "engine/haptics/Haptics.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ class AudioSystem final : public AppSystem {
 public:
     const char* Name() const override { return "Audio"; }
     int Order() const override { return 50; }
-    bool Start(App& app) override;
+    bool Start(AppHost& app) override;
     void HandleEvent(const SDL_Event& e) override;
     void EndFrame() override;
     void Shutdown() override;

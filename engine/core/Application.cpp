@@ -1,8 +1,5 @@
 #include "engine/core/Application.h"
 
-#include "engine/localization/Localization.h"
-#include "engine/storage/KeyValueStore.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -18,7 +15,6 @@ std::atomic<bool> debugMode{false};
 
 std::mutex pathsMutex;
 std::optional<std::filesystem::path> assetsDir;
-std::optional<std::filesystem::path> dataDir;
 
 } // namespace
 
@@ -36,10 +32,6 @@ bool Application::MultiTouchEnabled() {
 
 void Application::SetMultiTouchEnabled(bool enabled) {
     multiTouch = enabled;
-}
-
-std::string Application::SystemLanguage() {
-    return Localization::SystemLanguageName();
 }
 
 const char* Application::Version() {
@@ -84,20 +76,6 @@ void Application::SetAssetsDir(const std::filesystem::path& dir) {
         assetsDir.reset();
     else
         assetsDir = dir;
-}
-
-std::filesystem::path Application::DataDir() {
-    std::lock_guard lock(pathsMutex);
-    if (dataDir) return *dataDir;
-    return KeyValueStore::DefaultFolder(std::nullopt);
-}
-
-void Application::SetDataDir(const std::filesystem::path& dir) {
-    std::lock_guard lock(pathsMutex);
-    if (dir.empty())
-        dataDir.reset();
-    else
-        dataDir = dir;
 }
 
 } // namespace Engine

@@ -1,7 +1,9 @@
 #pragma once
-// Facts about the running application: frame-rate target, touch mode, language, version, modes and
-// the folders it reads and writes. Plain settings that other modules read; setting one here does not by
-// itself change the window or the input (the frame loop and the input module read them).
+// Facts about the running application: frame-rate target, touch mode, version, modes and the folder
+// of designer data. The device's language is the localization module's (Localization::SystemLanguageName)
+// and the saved-data folder the storage module's (KeyValueStore::DataFolder). Plain settings that other
+// modules read; setting one here does not by itself change the window or the input (the frame loop and the
+// input module read them).
 #include <filesystem>
 #include <string>
 
@@ -17,8 +19,6 @@ public:
     static bool MultiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);
 
-    /// The device's language name ("English", "Russian").
-    static std::string SystemLanguage();
     /// The application's version string ("0.1.0").
     static const char* Version();
 
@@ -34,10 +34,6 @@ public:
     static std::filesystem::path AssetsDir();
     /// Fixes the designer data folder; an empty path goes back to the default search.
     static void SetAssetsDir(const std::filesystem::path& dir);
-    /// The folder of saved data: as set, else KeyValueStore::DefaultFolder without a flag.
-    static std::filesystem::path DataDir();
-    /// Fixes the saved-data folder (--data-dir); an empty path goes back to the default.
-    static void SetDataDir(const std::filesystem::path& dir);
     /// The folder holding the running executable (empty if it cannot be found).
     static std::filesystem::path ExecutableDir();
 };

@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 namespace Engine {
 namespace {
@@ -18,12 +18,12 @@ const bool kRegistered = AppSystems::Register([] { return std::make_unique<Debug
 
 } // namespace
 
-bool DebugOverlay::Start(App& a) {
+bool DebugOverlay::Start(AppHost& a) {
     // Only on a real window (not headless, not a screenshot run); up at once in debug mode.
-    if (!a.Window() || a.Options().screenshot) return false;
+    if (!a.Window() || a.TakesScreenshot()) return false;
     app = &a;
     gAvailable = this;
-    if (a.Options().debug) Initialise();
+    if (Application::IsDebug()) Initialise();
     return true;
 }
 
@@ -43,7 +43,8 @@ bool DebugOverlay::Initialise() {
     listener = Log::AddListener([this](Log::Level level, std::string_view text) {
         static const char* names[] = {"debug", "info", "warn", "error"};
         lines.push_back(std::string(names[static_cast<int>(level)]) + "  " + std::string(text));
-        while (lines.size() > kMaxLines) lines.pop_front();
+        while (lines.size() > kMaxLines)
+            lines.pop_front();
     });
     started = true;
     gCurrent = this;
@@ -53,7 +54,8 @@ bool DebugOverlay::Initialise() {
 
 bool DebugOverlay::CaptureEvent(const SDL_Event& e) {
     if (!started) return false;
-    if (e.type == SDL_KEYDOWN && !e.key.repeat && (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_BACKQUOTE)) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+        (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_BACKQUOTE)) {
         visible = !visible;
         return true;
     }
@@ -113,7 +115,9 @@ void DebugOverlay::Shutdown() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-DebugOverlay* DebugOverlay::Current() { return gCurrent; }
+DebugOverlay* DebugOverlay::Current() {
+    return gCurrent;
+}
 
 int DebugOverlay::AddPanel(std::string title, std::function<void()> draw) {
     int id = nextPanel++;

@@ -6,7 +6,7 @@
 // (Install: the game's own debug switch). F1 or the back-quote key shows and
 // hides it; while it wants the mouse or the keyboard, the game does not see
 // those events.
-#include "engine/core/App.h"
+#include "engine/core/AppSystem.h"
 
 #include <deque>
 #include <functional>
@@ -19,7 +19,7 @@ class DebugOverlay final : public AppSystem {
 public:
     const char* Name() const override { return "DebugOverlay"; }
     int Order() const override { return 1000; }
-    bool Start(App& app) override;
+    bool Start(AppHost& app) override;
     bool CaptureEvent(const SDL_Event& e) override;
     void Render() override;
     void Shutdown() override;
@@ -52,7 +52,7 @@ private:
     int nextPanel = 1;
     bool visible = true;
     bool started = false;
-    App* app = nullptr;
+    AppHost* app = nullptr;
 };
 
 } // namespace Engine

@@ -20,7 +20,7 @@
 //   objects; later events for them are skipped.
 // - Layers: an object's layer (0..31) is its collision group; which layers meet
 //   is one matrix (SetLayersCollide).
-#include "engine/core/App.h"
+#include "engine/core/AppSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -59,7 +59,9 @@ public:
     PhysicMaterialSettings material;
 
     static void Describe(Fields<Collider>& f) {
-        f.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center).Field("material", &Collider::material);
+        f.Field("isTrigger", &Collider::isTrigger)
+            .Field("center", &Collider::center)
+            .Field("material", &Collider::material);
     }
 
     /// The Rigidbody this collider is part of (nullptr if it has a body of its own).
@@ -99,7 +101,9 @@ class SphereCollider final : public Collider {
     ENGINE_COMPONENT(SphereCollider)
 public:
     float radius = 0.5f;
-    static void Describe(Fields<SphereCollider>& f) { f.Base<Collider>().Field("radius", &SphereCollider::radius); }
+    static void Describe(Fields<SphereCollider>& f) {
+        f.Base<Collider>().Field("radius", &SphereCollider::radius);
+    }
 
 protected:
     Physics::ColliderDesc Shape(const glm::vec3& worldScale) const override;
@@ -194,8 +198,8 @@ private:
     uint32_t MaskFor(int layer) const;
 
     std::unique_ptr<Physics::PhysicsWorld> world;
-    std::vector<ObjectId> colliders;  // every enabled collider
-    std::vector<ObjectId> bodies;     // every enabled rigidbody
+    std::vector<ObjectId> colliders; // every enabled collider
+    std::vector<ObjectId> bodies;    // every enabled rigidbody
     bool attachmentsDirty = false;
 };
 

@@ -172,7 +172,7 @@ RenderSystem* RenderSystem::Current() {
     return gSystem;
 }
 
-bool RenderSystem::Start(App& a) {
+bool RenderSystem::Start(AppHost& a) {
     app = &a;
     gSystem = this;
     if (Render::GraphicsDevice* device = a.Device()) {

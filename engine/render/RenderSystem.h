@@ -17,7 +17,7 @@
 // (TextAtlas()); whoever draws shared text calls TextAtlas().Sync() after laying out and before drawing.
 //
 // Assets follow Resources::Root(): materials and effects are read from it, and reloaded when it changes.
-#include "engine/core/App.h"
+#include "engine/core/AppSystem.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
@@ -59,7 +59,7 @@ public:
     ~RenderSystem() override;
     const char* Name() const override { return "Render"; }
     int Order() const override { return 0; }
-    bool Start(App& app) override;
+    bool Start(AppHost& app) override;
     void LateUpdate() override;
     void Render() override;
     void Shutdown() override;
@@ -113,7 +113,7 @@ private:
     void ApplySceneSettings();
     void SubmitLabels();
 
-    App* app = nullptr;
+    AppHost* app = nullptr;
     std::unique_ptr<Render::Renderer> renderer;
     Render::Environment environment;
     Render::BloomSettings bloom;

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 
 #include <exception>
 #include <unordered_map>
@@ -73,7 +74,8 @@ bool OwnerGone(const RoutineState& st) {
 void Compact() {
     Scheduler& s = S();
     if (!s.needsCompaction) return;
-    std::erase_if(s.states, [](const std::unique_ptr<RoutineState>& st) { return st->ended && !st->running; });
+    std::erase_if(s.states,
+                  [](const std::unique_ptr<RoutineState>& st) { return st->ended && !st->running; });
     s.needsCompaction = false;
 }
 
@@ -94,8 +96,8 @@ template <class Ready> void ResumeWhere(Ready ready) {
 
 } // namespace
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation) {
         if (p.state) p.state->leaf = p.continuation;
@@ -136,8 +138,12 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     return handle;
 }
 
-bool RoutineHandle::IsRunning() const { return id != 0 && S().byId.count(id) != 0; }
-void RoutineHandle::Stop() const { Routines::Stop(*this); }
+bool RoutineHandle::IsRunning() const {
+    return id != 0 && S().byId.count(id) != 0;
+}
+void RoutineHandle::Stop() const {
+    Routines::Stop(*this);
+}
 
 RoutineHandle Routines::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
@@ -177,11 +183,14 @@ void Routines::StopOwnedBy(const Component* owner) {
         if (st->hasOwner && st->owner == id && !st->ended) End(*st);
 }
 
-int Routines::RunningCount() { return static_cast<int>(S().byId.size()); }
+int Routines::RunningCount() {
+    return static_cast<int>(S().byId.size());
+}
 
 void Routines::Clear() {
     Scheduler& s = S();
-    for (auto& st : s.states) End(*st);
+    for (auto& st : s.states)
+        End(*st);
     Compact();
 }
 
@@ -192,16 +201,20 @@ void Routines::ResumeAfterUpdate() {
     ResumeWhere([&](RoutineState& st) {
         if (frame <= st.suspendFrame) return false;
         switch (st.wait.kind) {
-        case Wait::Kind::NextFrame: return true;
+        case Wait::Kind::NextFrame:
+            return true;
         case Wait::Kind::Seconds:
             st.elapsed += dt;
             return st.elapsed + 1e-6 >= st.wait.seconds;
         case Wait::Kind::SecondsUnscaled:
             st.elapsed += udt;
             return st.elapsed + 1e-6 >= st.wait.seconds;
-        case Wait::Kind::Until: return !st.wait.condition || st.wait.condition();
-        case Wait::Kind::Operation: return !st.wait.operation || st.wait.operation->IsDone();
-        default: return false;
+        case Wait::Kind::Until:
+            return !st.wait.condition || st.wait.condition();
+        case Wait::Kind::Operation:
+            return !st.wait.operation || st.wait.operation->IsDone();
+        default:
+            return false;
         }
     });
 }
@@ -222,5 +235,23 @@ void Awaiter::await_suspend(Routine::Handle h) noexcept {
 }
 
 } // namespace Wait
+
+// The component's routine API lives here, above the scene, so that the scene needs nothing of routines.
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return Routines::Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    Routines::Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    Routines::StopOwnedBy(this);
+}
+
+namespace {
+// A disabled or destroyed component's routines stop with it.
+[[maybe_unused]] const bool kRetireHooked = (World::SetRetireHook(&Routines::StopOwnedBy), true);
+} // namespace
 
 } // namespace Engine

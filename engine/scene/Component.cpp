@@ -1,6 +1,5 @@
 #include "engine/scene/Component.h"
 
-#include "engine/routines/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -8,21 +7,30 @@ namespace Engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return gameObject->GetTransform();
+}
 
-void Component::SetEnabled(bool value) { World::Get().SetComponentEnabled(*this, value); }
+void Component::SetEnabled(bool value) {
+    World::Get().SetComponentEnabled(*this, value);
+}
 
-bool Component::IsDestroying() const { return destroying || (gameObject && gameObject->IsDestroying()); }
+bool Component::IsDestroying() const {
+    return destroying || (gameObject && gameObject->IsDestroying());
+}
 
-RoutineHandle Component::StartRoutine(Routine routine) { return Routines::Start(std::move(routine), this); }
-
-void Component::StopRoutine(const RoutineHandle& handle) { Routines::Stop(handle); }
-
-void Component::StopAllRoutines() { Routines::StopOwnedBy(this); }
+// StartRoutine, StopRoutine and StopAllRoutines are defined by the routines module
+// (engine/routines/Routine.cpp), which sits above the scene.
 
 // The base hooks tell the world that this type does not use the list.
-void Component::Update() { World::Get().DropFromList(*this, World::kUpdate); }
-void Component::FixedUpdate() { World::Get().DropFromList(*this, World::kFixed); }
-void Component::LateUpdate() { World::Get().DropFromList(*this, World::kLate); }
+void Component::Update() {
+    World::Get().DropFromList(*this, World::kUpdate);
+}
+void Component::FixedUpdate() {
+    World::Get().DropFromList(*this, World::kFixed);
+}
+void Component::LateUpdate() {
+    World::Get().DropFromList(*this, World::kLate);
+}
 
 } // namespace Engine

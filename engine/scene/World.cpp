@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/routines/Routine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
 
@@ -11,10 +10,21 @@
 
 namespace Engine {
 
+namespace {
+World::RetireHook retireHook = nullptr;
+void Retire(const Component* c) {
+    if (retireHook) retireHook(c);
+}
+} // namespace
+
+void World::SetRetireHook(RetireHook hook) {
+    retireHook = hook;
+}
+
 namespace Detail {
 // Template.cpp: builds a node's tree without running any hook.
-GameObject* BuildNode(const std::shared_ptr<const Template>& t, const Json& node, Transform* parent, Scene* scene,
-                      TemplateBinder& binder, const std::string& pointer);
+GameObject* BuildNode(const std::shared_ptr<const Template>& t, const Json& node, Transform* parent,
+                      Scene* scene, TemplateBinder& binder, const std::string& pointer);
 } // namespace Detail
 
 World& World::Get() {
@@ -51,20 +61,26 @@ void World::RemoveRoot(Scene* scene, GameObject* object) {
 
 void World::CollectComponents(GameObject& root, std::vector<Component*>& out, bool activeOnly) {
     if (activeOnly && !root.activeInHierarchy) return;
-    for (auto& c : root.components) out.push_back(c.get());
-    for (Transform* child : root.transform->children) CollectComponents(child->GetGameObject(), out, activeOnly);
+    for (auto& c : root.components)
+        out.push_back(c.get());
+    for (Transform* child : root.transform->children)
+        CollectComponents(child->GetGameObject(), out, activeOnly);
 }
 
 void World::SetActiveInHierarchy(GameObject& o, bool parentActive, std::vector<Component*>& changed) {
     bool now = parentActive && o.activeSelf;
     if (o.activeInHierarchy != now) {
         o.activeInHierarchy = now;
-        for (auto& c : o.components) changed.push_back(c.get());
+        for (auto& c : o.components)
+            changed.push_back(c.get());
     }
-    for (Transform* child : o.transform->children) SetActiveInHierarchy(child->GetGameObject(), now, changed);
+    for (Transform* child : o.transform->children)
+        SetActiveInHierarchy(child->GetGameObject(), now, changed);
 }
 
-void World::Activate(GameObject& root) { ActivateAll({&root}); }
+void World::Activate(GameObject& root) {
+    ActivateAll({&root});
+}
 
 void World::ActivateAll(const std::vector<GameObject*>& roots) {
     std::vector<Component*> changed;
@@ -77,7 +93,8 @@ void World::ActivateAll(const std::vector<GameObject*>& roots) {
     // Hooks may destroy or deactivate anything, so go by identity, not by pointer.
     std::vector<ObjectId> ids;
     ids.reserve(changed.size());
-    for (Component* c : changed) ids.push_back(c->Id());
+    for (Component* c : changed)
+        ids.push_back(c->Id());
     for (ObjectId id : ids) {
         auto* c = static_cast<Component*>(ObjectTable::Resolve(id));
         if (!c || c->awoken || c->destroying || !c->gameObject->activeInHierarchy) continue;
@@ -97,7 +114,8 @@ void World::Deactivate(GameObject& root) {
     SetActiveInHierarchy(root, false, changed);
     std::vector<ObjectId> ids;
     ids.reserve(changed.size());
-    for (Component* c : changed) ids.push_back(c->Id());
+    for (Component* c : changed)
+        ids.push_back(c->Id());
     for (ObjectId id : ids) {
         auto* c = static_cast<Component*>(ObjectTable::Resolve(id));
         if (c && c->enableNotified) DisableComponent(*c);
@@ -136,7 +154,7 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
     c.enableNotified = false;
     RemoveFromLists(c);
-    Routines::StopOwnedBy(&c);
+    Retire(&c);
     c.OnDisable();
 }
 
@@ -226,7 +244,6 @@ void World::RunLateUpdate() {
 // ---------------------------------------------------------------------------
 // Destruction
 
-
 void World::Destroy(Object* object, float delay) {
     if (!object) return;
     if (delay > 0) {
@@ -256,22 +273,26 @@ void World::Destroy(Object* object, float delay) {
 
 void World::DestroyImmediate(Object* object) {
     if (!object) return;
-    if (auto* o = dynamic_cast<GameObject*>(object)) DestroyObjectNow(o);
-    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponentNow(c);
+    if (auto* o = dynamic_cast<GameObject*>(object))
+        DestroyObjectNow(o);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        DestroyComponentNow(c);
 }
 
 void World::CallOnDestroyTree(GameObject& o) {
     std::vector<ObjectId> ids;
-    for (auto& c : o.components) ids.push_back(c->Id());
+    for (auto& c : o.components)
+        ids.push_back(c->Id());
     for (ObjectId id : ids) {
         auto* c = static_cast<Component*>(ObjectTable::Resolve(id));
         if (!c || !c->awoken) continue;
         c->awoken = false; // OnDestroy runs once
-        Routines::StopOwnedBy(c);
+        Retire(c);
         c->OnDestroy();
     }
     std::vector<Transform*> kids = o.transform->children;
-    for (Transform* k : kids) CallOnDestroyTree(k->GetGameObject());
+    for (Transform* k : kids)
+        CallOnDestroyTree(k->GetGameObject());
 }
 
 void World::DestroyObjectNow(GameObject* object) {
@@ -289,16 +310,20 @@ void World::DestroyObjectNow(GameObject* object) {
     if (ObjectTable::Resolve(id) != object) return;
     CallOnDestroyTree(*object);
     if (ObjectTable::Resolve(id) != object) return;
-    if (Transform* p = object->transform->parent) std::erase(p->children, object->transform);
-    else RemoveRoot(object->scene, object);
+    if (Transform* p = object->transform->parent)
+        std::erase(p->children, object->transform);
+    else
+        RemoveRoot(object->scene, object);
     object->transform->parent = nullptr;
     DeleteTree(object);
 }
 
 void World::DeleteTree(GameObject* object) {
     std::vector<Transform*> kids = object->transform->children;
-    for (Transform* k : kids) DeleteTree(&k->GetGameObject());
-    for (auto& c : object->components) RemoveFromLists(*c);
+    for (Transform* k : kids)
+        DeleteTree(&k->GetGameObject());
+    for (auto& c : object->components)
+        RemoveFromLists(*c);
     delete object;
     --liveObjects;
 }
@@ -312,7 +337,7 @@ void World::DestroyComponentNow(Component* c) {
     if (ObjectTable::Resolve(id) != c) return;
     if (c->awoken) {
         c->awoken = false;
-        Routines::StopOwnedBy(c);
+        Retire(c);
         c->OnDestroy();
     }
     if (ObjectTable::Resolve(id) != c) return;
@@ -331,7 +356,8 @@ void World::FlushDestroyed() {
             due.push_back(d);
             return true;
         });
-        for (auto& d : due) Destroy(ObjectTable::Resolve(d.id), 0.0f);
+        for (auto& d : due)
+            Destroy(ObjectTable::Resolve(d.id), 0.0f);
     }
     while (!destroyQueue.empty()) {
         ObjectId id = destroyQueue.front();
@@ -346,12 +372,16 @@ void World::Clear() {
     unloads.clear();
     std::vector<GameObject*> roots;
     if (persistent)
-        for (GameObject* o : persistent->roots) roots.push_back(o);
+        for (GameObject* o : persistent->roots)
+            roots.push_back(o);
     for (auto& s : scenes)
-        for (GameObject* o : s->roots) roots.push_back(o);
+        for (GameObject* o : s->roots)
+            roots.push_back(o);
     std::vector<ObjectId> ids;
-    for (GameObject* o : roots) ids.push_back(o->Id());
-    for (ObjectId id : ids) DestroyObjectNow(static_cast<GameObject*>(ObjectTable::Resolve(id)));
+    for (GameObject* o : roots)
+        ids.push_back(o->Id());
+    for (ObjectId id : ids)
+        DestroyObjectNow(static_cast<GameObject*>(ObjectTable::Resolve(id)));
     destroyQueue.clear();
     delayedDestroys.clear();
     pendingStart.clear();
@@ -416,7 +446,8 @@ bool World::InstantiateSceneObjects(Scene* scene, const std::shared_ptr<const Te
     TemplateBinder binder(t->File());
     std::vector<GameObject*> roots;
     for (size_t i = 0; i < it->size(); ++i) {
-        GameObject* o = Detail::BuildNode(t, (*it)[i], nullptr, scene, binder, "/objects/" + std::to_string(i));
+        GameObject* o =
+            Detail::BuildNode(t, (*it)[i], nullptr, scene, binder, "/objects/" + std::to_string(i));
         if (o) roots.push_back(o);
     }
     binder.Resolve();
@@ -474,8 +505,10 @@ void World::StepScenes() {
             if (it != scenes.end()) {
                 u.scene->loaded = false;
                 std::vector<ObjectId> ids;
-                for (GameObject* o : u.scene->roots) ids.push_back(o->Id());
-                for (ObjectId id : ids) DestroyObjectNow(static_cast<GameObject*>(ObjectTable::Resolve(id)));
+                for (GameObject* o : u.scene->roots)
+                    ids.push_back(o->Id());
+                for (ObjectId id : ids)
+                    DestroyObjectNow(static_cast<GameObject*>(ObjectTable::Resolve(id)));
                 std::unique_ptr<Scene> dying = std::move(*it);
                 scenes.erase(it);
                 if (activeScene == dying.get()) activeScene = scenes.empty() ? nullptr : scenes.front().get();
@@ -488,7 +521,8 @@ void World::StepScenes() {
         std::vector<std::shared_ptr<AsyncOperation>> batch;
         batch.swap(assetReleases);
         Resources::UnloadUnused();
-        for (auto& op : batch) op->Finish();
+        for (auto& op : batch)
+            op->Finish();
     }
     const size_t count = loads.size();
     std::vector<size_t> finished;
@@ -519,7 +553,8 @@ void World::StepScenes() {
         done.insert(done.begin(), loads[*it].op);
         loads.erase(loads.begin() + static_cast<long>(*it));
     }
-    for (auto& op : done) op->Finish();
+    for (auto& op : done)
+        op->Finish();
 }
 
 } // namespace Engine

@@ -49,6 +49,11 @@ public:
     void DestroyImmediate(Object* object);
     /// The base hook ran: this component type does not use that list.
     void DropFromList(Component& c, int list);
+    /// Called with a component as it is disabled or destroyed, before its OnDisable or OnDestroy. The
+    /// routines module sets it once at start to stop the routines the component owns; the scene itself
+    /// knows nothing of routines.
+    using RetireHook = void (*)(const Component*);
+    static void SetRetireHook(RetireHook hook);
 
     // Scenes.
     Scene* ActiveScene() const { return activeScene; }

@@ -227,6 +227,25 @@ std::filesystem::path KeyValueStore::DefaultFolder(std::optional<std::string> da
     return std::filesystem::path(".orvane");
 }
 
+namespace {
+std::mutex dataFolderMutex;
+std::optional<std::filesystem::path> dataFolderSetting;
+} // namespace
+
+std::filesystem::path KeyValueStore::DataFolder() {
+    std::lock_guard lock(dataFolderMutex);
+    if (dataFolderSetting) return *dataFolderSetting;
+    return DefaultFolder(std::nullopt);
+}
+
+void KeyValueStore::SetDataFolder(const std::filesystem::path& folder) {
+    std::lock_guard lock(dataFolderMutex);
+    if (folder.empty())
+        dataFolderSetting.reset();
+    else
+        dataFolderSetting = folder;
+}
+
 bool KeyValueStore::Open(const std::filesystem::path& folder) {
     std::lock_guard lock(mutex);
     if (!dirty.empty())

@@ -35,6 +35,10 @@ public:
     /// The data folder: the flag if given, else $ORVANE_DATA_DIR, else $XDG_DATA_HOME/orvane, else
     /// ~/.local/share/orvane.
     static std::filesystem::path DefaultFolder(std::optional<std::string> dataDirFlag);
+    /// The folder of saved data for this run: as set, else DefaultFolder without a flag.
+    static std::filesystem::path DataFolder();
+    /// Fixes the saved-data folder (--data-dir); an empty path goes back to the default.
+    static void SetDataFolder(const std::filesystem::path& folder);
     /// File name of the database inside the data folder.
     static constexpr const char* FileName = "store.sqlite3";
 

@@ -2,7 +2,7 @@
 // layouts up to date, runs the pointer events and updates again (handlers
 // change things); when there is a GL context it then draws every canvas over
 // the 3D world (Order 100: after the renderer at 0).
-#include "engine/core/App.h"
+#include "engine/core/AppSystem.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
@@ -25,9 +25,11 @@ void ReadSafeAreaFromEnvironment() {
     if (!value || !*value) return;
     SafeAreaInsets insets;
     char tail = 0;
-    if (std::sscanf(value, "%f,%f,%f,%f%c", &insets.left, &insets.bottom, &insets.right, &insets.top, &tail) != 4 ||
+    if (std::sscanf(value, "%f,%f,%f,%f%c", &insets.left, &insets.bottom, &insets.right, &insets.top,
+                    &tail) != 4 ||
         insets.left < 0 || insets.bottom < 0 || insets.right < 0 || insets.top < 0) {
-        Log::Warn("ORVANE_SAFE_AREA=\"{}\" is not four pixel insets \"left,bottom,right,top\"; using the whole window",
+        Log::Warn("ORVANE_SAFE_AREA=\"{}\" is not four pixel insets \"left,bottom,right,top\"; using the "
+                  "whole window",
                   value);
         return;
     }
@@ -39,13 +41,13 @@ public:
     const char* Name() const override { return "UI"; }
     int Order() const override { return 100; }
 
-    bool Start(App& a) override {
+    bool Start(AppHost& a) override {
         app = &a;
         EventSystem::Reset();
         ReadSafeAreaFromEnvironment();
         // The on-screen keyboard (text input) comes up only while an input field has the focus.
         if (a.Window() && SDL_IsTextInputActive()) SDL_StopTextInput();
-        if (a.HasGL()) {
+        if (a.Device() != nullptr) {
             renderer = std::make_unique<UIRenderer>();
             if (!renderer->Init(a.IsGLES())) {
                 Log::Error("the UI renderer could not start; the UI will not be drawn");
@@ -79,7 +81,7 @@ public:
     }
 
 private:
-    App* app = nullptr;
+    AppHost* app = nullptr;
     std::unique_ptr<UIRenderer> renderer;
     DrawList list;
 };

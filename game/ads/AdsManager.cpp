@@ -3,10 +3,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
-#include "game/ads/PromoRewardedProvider.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/core/EventBus.h"
 #include "game/core/Timer.h"
-#include "game/ui/UIController.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -42,7 +41,7 @@ struct SettingField {
 } // namespace
 
 std::filesystem::path AdsParameters::SettingsFile() {
-    return Engine::Application::DataDir() / "ads.json";
+    return Engine::KeyValueStore::DataFolder() / "ads.json";
 }
 
 void AdsParameters::ApplySettings(const std::filesystem::path& file) {
@@ -89,7 +88,6 @@ AdsManager::~AdsManager() {
 
 void AdsManager::Initialize(const AdsParameters& p) {
     parameters = &p;
-    if (!provider) provider = std::make_unique<PromoRewardedProvider>();
     OnSdkInitialized();
     // A run started with --debug pays rewarded videos at once, as the debug menu's switch does.
     if (Engine::Application::IsDebug()) SetEnabledDebugMode(true);
@@ -125,7 +123,7 @@ void AdsManager::ShowRewarded(std::function<void()> onRewarded, EAdPlacement pla
     if (!shown) {
         Engine::Log::Debug("ads: no rewarded video ready for {}", name);
         onRewardedCallback = {};
-        if (UI::UIController* ui = UI::UIController::Instance()) ui->ShowMessage("ads_video_not_ready");
+        RewardedVideoUnavailable.Raise();
         return;
     }
     SetReady(false); // the prepared video is used up

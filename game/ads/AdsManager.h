@@ -7,7 +7,8 @@
 //   - otherwise: the callback is kept (replacing an earlier one) and RWStarted(placement name) is
 //     raised. If the provider has a video ready it shows it; watched to the end, the kept callback runs
 //     exactly once and RWCompleted(placement name) is raised; closed early, nothing is granted. Without a
-//     ready video nothing is granted and the player sees a short "no video" message. A request while a
+//     ready video nothing is granted and RewardedVideoUnavailable is raised (the screen manager shows
+//     the player a short "no video" message). A request while a
 //     video is on screen is ignored (its reward would otherwise go to the wrong button).
 // IsRewardedVideoReady follows the provider (not ready while a video plays and until the next one has
 // loaded) and OnRewardedReadyStateChanged is raised on every change. Switching debug mode on marks the
@@ -15,8 +16,8 @@
 //
 // The provider is IRewardedVideoProvider; the game's own is the house promo (PromoRewardedProvider: a
 // few seconds of full-screen promotion of the game's features with a countdown). A store provider may
-// replace it (SetProvider). Start-up (Initialize) hands over the parameters, makes the house provider if
-// none is set, and runs the provider hooks: OnSdkInitialized loads the first video and starts the reload
+// replace it (SetProvider). Start-up sets the house provider, then Initialize hands over the parameters
+// and runs the provider hooks: OnSdkInitialized loads the first video and starts the reload
 // timer, which every 3 s (game time) loads a video when none is ready. A run started with --debug starts
 // in debug mode. The state lives in memory only.
 //
@@ -103,8 +104,11 @@ public:
 
     /// Raised when IsRewardedVideoReady changes (and when debug mode marks it ready).
     Event<> OnRewardedReadyStateChanged;
+    /// Raised when a request finds no video to show; the screen manager tells the player so.
+    Event<> RewardedVideoUnavailable;
 
-    /// Start-up: keeps the parameters, makes the house provider if none is set, OnSdkInitialized.
+    /// Start-up: keeps the parameters, then OnSdkInitialized. Set the provider first (start-up sets the
+    /// house promo); without one no video is ever ready.
     void Initialize(const AdsParameters& parameters);
     /// The parameters handed over at start-up (nullptr before).
     const AdsParameters* Parameters() const { return parameters; }

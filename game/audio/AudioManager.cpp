@@ -5,9 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "game/audio/AudioSource.h"
-#include "game/core/CreativesParameters.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
+#include "game/gameplay/CreativesParameters.h"
+#include "game/gameplay/GeneralParameters.h"
 #include "game/progress/PlayerProgress.h"
 
 #include <algorithm>

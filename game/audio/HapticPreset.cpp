@@ -1,6 +1,7 @@
 #include "game/audio/HapticPreset.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "game/core/Extensions.h"
 #include "game/core/Statics.h"
 
 namespace Orvane::Audio {
@@ -94,3 +95,12 @@ void HapticFeedback::ResetCounters() {
 }
 
 } // namespace Orvane::Audio
+
+namespace Orvane {
+
+// The core's helper plays through the haptics here, so the core needs nothing of the audio room.
+void Extensions::Play(Audio::EHapticPreset preset) {
+    Audio::HapticFeedback::Play(preset);
+}
+
+} // namespace Orvane

@@ -32,9 +32,18 @@ int32_t To32(int64_t v) {
 }
 } // namespace
 
+BallsManager::~BallsManager() {
+    Talents::TalentsManager::TalentBought.UnsubscribeAll(this);
+}
+
 void BallsManager::Initialize() {
     data = &Global::PlayerProgress().BallsData();
     parameters = &Global::BallsParameters();
+    // Each ExpandInventory talent bought enlarges the board, before the purchase is announced.
+    Talents::TalentsManager::TalentBought.UnsubscribeAll(this);
+    Talents::TalentsManager::TalentBought.Subscribe(this, [this](Talents::ETalentType talent) {
+        if (talent == Talents::ETalentType::ExpandInventory) Expand();
+    });
 }
 
 Progress::BallsData& BallsManager::Data() const {

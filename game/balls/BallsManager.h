@@ -26,7 +26,12 @@ namespace Orvane::Balls {
 
 class BallsManager {
 public:
-    /// Takes the saved board and the parameters (start-up).
+    BallsManager() = default;
+    ~BallsManager();
+    BallsManager(const BallsManager&) = delete;
+    BallsManager& operator=(const BallsManager&) = delete;
+
+    /// Takes the saved board and the parameters (start-up), and listens for talents that grow the board.
     void Initialize();
 
     Progress::BallsData& Data() const;

@@ -1,6 +1,5 @@
 #include "game/core/Extensions.h"
 
-#include "game/audio/HapticPreset.h"
 #include "game/core/Saturating.h"
 
 #include <fmt/format.h>
@@ -144,10 +143,6 @@ glm::vec3 Extensions::CalculateCentroid(std::span<const glm::vec3> points) {
         hi = glm::max(hi, p);
     }
     return (lo + hi) * 0.5f;
-}
-
-void Extensions::Play(Audio::EHapticPreset preset) {
-    Audio::HapticFeedback::Play(preset);
 }
 
 } // namespace Orvane

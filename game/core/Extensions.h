@@ -123,6 +123,7 @@ public:
     static glm::vec3 CalculateCentroid(std::span<const glm::vec3> points);
 
     /// Plays a haptic preset (nothing with the vibration switch off, without a device or headless).
+    /// Defined with the haptics (game/audio/HapticPreset.cpp), which sit above the core.
     static void Play(Audio::EHapticPreset preset);
 };
 

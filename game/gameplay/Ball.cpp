@@ -4,14 +4,14 @@
 #include "engine/scene/Transform.h"
 #include "game/balls/BallsManager.h"
 #include "game/balls/BallsParameters.h"
-#include "game/core/CreativesParameters.h"
 #include "game/core/EventBus.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
 #include "game/core/ObjectPool.h"
 #include "game/core/Timer.h"
+#include "game/gameplay/CreativesParameters.h"
 #include "game/gameplay/Cube.h"
 #include "game/gameplay/DangerZone.h"
+#include "game/gameplay/GeneralParameters.h"
 #include "game/talents/TalentsManager.h"
 
 #include <glm/geometric.hpp>

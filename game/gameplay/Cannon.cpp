@@ -9,12 +9,12 @@
 #include "game/core/Constants.h"
 #include "game/core/EventBus.h"
 #include "game/core/Extensions.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
 #include "game/core/ObjectPool.h"
 #include "game/gameplay/Ball.h"
 #include "game/gameplay/BattleSeams.h"
 #include "game/gameplay/CannonInput.h"
+#include "game/gameplay/GeneralParameters.h"
 #include "game/talents/TalentsManager.h"
 
 #include <glm/geometric.hpp>

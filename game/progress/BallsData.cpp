@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "game/balls/BallsParameters.h"
-#include "game/core/CreativesParameters.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
+#include "game/gameplay/CreativesParameters.h"
 #include "game/progress/PlayerProgress.h"
 
 namespace Orvane::Progress {

@@ -1,8 +1,8 @@
 #include "game/progress/Currencies.h"
 
 #include "game/core/EventBus.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
+#include "game/gameplay/GeneralParameters.h"
 #include "game/progress/PlayerProgress.h"
 
 namespace Orvane::Progress {

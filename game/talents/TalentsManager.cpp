@@ -1,7 +1,6 @@
 #include "game/talents/TalentsManager.h"
 
 #include "engine/core/Log.h"
-#include "game/balls/BallsManager.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/progress/Currencies.h"
@@ -139,7 +138,7 @@ bool TalentsManager::Purhase(ETalentType talent, const TalentID& id) {
         return false;
     }
     Data().PurchaseTalent(id);
-    if (talent == ETalentType::ExpandInventory) Global::BallsManager().Expand();
+    TalentBought.Raise(talent);
     EventBus::TalentPurchased.Raise();
     return true;
 }

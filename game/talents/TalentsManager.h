@@ -12,6 +12,7 @@
 // no price entry, or that the player cannot pay for is refused (false, nothing changes, a log line).
 // The first main node is free. Saved ids that name no position of the tree (the tree changed since)
 // and types without a price entry are skipped with a log line, never used. Main thread only.
+#include "game/core/Event.h"
 #include "game/progress/TalentsData.h"
 #include "game/talents/TalentsParameters.h"
 
@@ -22,6 +23,11 @@ namespace Orvane::Talents {
 
 class TalentsManager {
 public:
+    /// Raised by a purchase after it is recorded and before TalentPurchased, with the bought type. The
+    /// ball board listens here to grow for ExpandInventory, so the board is larger by the time the
+    /// purchase is announced and the talents need nothing of the balls.
+    static inline Event<ETalentType> TalentBought;
+
     /// Takes the tree and the saved purchases; reports saved ids that the tree no longer has.
     void Initialize();
 
@@ -37,8 +43,9 @@ public:
     ETalentState GetTalentState(const TalentID& id) const;
     /// Ready and affordable (the first main node always counts as affordable).
     bool CanPurhase(const TalentID& id) const;
-    /// Buys a Ready position: spends its price (not for the first main node), records it, enlarges the
-    /// ball board for ExpandInventory, raises TalentPurchased; false and no change when refused.
+    /// Buys a Ready position: spends its price (not for the first main node), records it, raises
+    /// TalentBought (the ball board grows for ExpandInventory) then TalentPurchased; false and no change
+    /// when refused.
     bool Purhase(ETalentType talent, const TalentID& id);
     /// Number of bought positions of the type x its value (0 with none).
     float GetTotalValueSum(ETalentType talent) const;

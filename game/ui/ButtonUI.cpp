@@ -8,8 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Theme.h"
 #include "game/audio/HapticPreset.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
+#include "game/gameplay/GeneralParameters.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::UI::ButtonUI);
 ENGINE_REGISTER_COMPONENT(Orvane::UI::AnimatedButton);

@@ -3,10 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
 #include "game/core/IntegerFormatter.h"
-
+#include "game/gameplay/GeneralParameters.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::Rewards::CurrencyRewardContentUI);
 ENGINE_REGISTER_COMPONENT(Orvane::Rewards::CrownRewardContentUI);
@@ -21,7 +20,8 @@ void ShowNumber(const Engine::Ref<Engine::UI::Label>& label, int32_t value) {
 } // namespace
 
 RewardContentUI* RewardContentUI::Spawn(const Reward& reward, Engine::Transform* parent) {
-    const Engine::Asset<RewardContentsConfig>& table = Global::GeneralParameters().RewardScreenRewardContents();
+    const Engine::Asset<RewardContentsConfig>& table =
+        Global::GeneralParameters().RewardScreenRewardContents();
     Engine::Asset<Engine::Template> view = table ? table->GetRewardContentUI(reward) : nullptr;
     if (!view) {
         Engine::Log::Error("Parameters/GeneralParameters: rewardScreenRewardContents has no view for reward "

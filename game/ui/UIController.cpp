@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/EventBus.h"
+#include "game/core/Global.h"
 #include "game/ui/CommonScreens.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::UI::UIController);
@@ -19,6 +21,8 @@ void UIController::Awake() {
     instance = this;
     // Screens outlive every scene change.
     GetGameObject().DontDestroyOnLoad();
+    Global::AdsManager().RewardedVideoUnavailable.Subscribe(this,
+                                                            [this] { ShowMessage("ads_video_not_ready"); });
 }
 
 void UIController::OnDestroy() {

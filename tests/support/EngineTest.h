@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine for tests: no window, a virtual clock of 1/60 s per frame,
 // no start scene, and an assets folder of the test's own when it writes one.
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Resources.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Checks shared by the screenshot tests: how much of a screen rectangle is near-white (letters and
 // outlines), and keeping the GL driver mapped under the sanitizers so its own leaks stay nameable.
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Rect.h"
 

@@ -7,7 +7,7 @@
 // `--seconds` of game time, and takes `--hits` random ball hits per second meanwhile (showing the
 // strength colours, hit flashes, destroyed cubes' tiles and effects). No cannon stands on the field,
 // so cubes that reach the line pass through it.
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"

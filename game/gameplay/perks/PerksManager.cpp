@@ -4,9 +4,9 @@
 #include "game/core/EventBus.h"
 #include "game/core/Extensions.h"
 #include "game/core/GameMode.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
 #include "game/gameplay/Cannon.h"
+#include "game/gameplay/GeneralParameters.h"
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
 

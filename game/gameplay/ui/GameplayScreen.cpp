@@ -2,12 +2,12 @@
 
 #include "engine/localization/Localization.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/CreativesParameters.h"
 #include "game/core/EventBus.h"
 #include "game/core/GameMode.h"
 #include "game/core/Global.h"
 #include "game/core/IntegerFormatter.h"
 #include "game/gameplay/CannonInput.h"
+#include "game/gameplay/CreativesParameters.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/ui/PauseScreen.h"
 #include "game/ui/UIController.h"
@@ -56,7 +56,8 @@ void LevelCurrencyIndicator::OnDestroy() {
 }
 
 void LevelCurrencyIndicator::ShowAmount(int32_t amount) {
-    if (Engine::UI::Label* label = currencyText.Get()) label->SetText(IntegerFormatter::FormatToShort(amount));
+    if (Engine::UI::Label* label = currencyText.Get())
+        label->SetText(IntegerFormatter::FormatToShort(amount));
 }
 
 void LevelCurrencyIndicator::OnAmountChanged(int amount) {
@@ -70,17 +71,18 @@ void LevelCurrencyIndicator::OnAmountChanged(int amount) {
         return;
     }
     Engine::Ref<LevelCurrencyIndicator> self(this);
-    countAnimation = Engine::Tweens::Value(static_cast<float>(from), static_cast<float>(amount), AnimationDuration,
-                                           [self](float v) {
-                                               if (LevelCurrencyIndicator* c = self.Get())
-                                                   c->ShowAmount(static_cast<int32_t>(std::lround(v)));
-                                           })
-                         .SetEase(Engine::Ease::Linear)
-                         .SetUnscaled()
-                         .SetTarget(this)
-                         .OnComplete([self, amount] {
-                             if (LevelCurrencyIndicator* c = self.Get()) c->ShowAmount(amount);
-                         });
+    countAnimation =
+        Engine::Tweens::Value(static_cast<float>(from), static_cast<float>(amount), AnimationDuration,
+                              [self](float v) {
+                                  if (LevelCurrencyIndicator* c = self.Get())
+                                      c->ShowAmount(static_cast<int32_t>(std::lround(v)));
+                              })
+            .SetEase(Engine::Ease::Linear)
+            .SetUnscaled()
+            .SetTarget(this)
+            .OnComplete([self, amount] {
+                if (LevelCurrencyIndicator* c = self.Get()) c->ShowAmount(amount);
+            });
 }
 
 void LevelCurrencyIndicator::Validate(Engine::UI::ValidationReport& report) const {
@@ -93,11 +95,13 @@ void LevelCurrencyIndicator::Validate(Engine::UI::ValidationReport& report) cons
 void GameplayScreen::Show(std::shared_ptr<ScreenParameters> p) {
     ScreenBase::Show(p);
     parameters = TakeParameters<Parameters>(p);
-    if (ButtonUI* pause = pauseButton.Get()) pause->Clicked.Subscribe(this, &GameplayScreen::OnPauseButtonClicked);
+    if (ButtonUI* pause = pauseButton.Get())
+        pause->Clicked.Subscribe(this, &GameplayScreen::OnPauseButtonClicked);
     if (JoystickController* stick = joystick.Get())
         stick->InputPress.Subscribe(this, &GameplayScreen::OnStartGameClicked);
     const bool skip = parameters && parameters->SkipTutorial;
-    if (Engine::GameObject* hint = tutorialOverlay.Get(); hint && (skip || Global::CreativesParameters().CreativeMode()))
+    if (Engine::GameObject* hint = tutorialOverlay.Get();
+        hint && (skip || Global::CreativesParameters().CreativeMode()))
         hint->SetActive(false);
     isContentMode = GameMode::IsContentMode();
     if (isContentMode) {
@@ -157,7 +161,8 @@ int GameplayScreen::LitPerkStars() const {
 void GameplayScreen::OnStartGameClicked() {
     if (started) return;
     started = true;
-    if (JoystickController* stick = joystick.Get()) stick->InputPress.Unsubscribe(this, &GameplayScreen::OnStartGameClicked);
+    if (JoystickController* stick = joystick.Get())
+        stick->InputPress.Unsubscribe(this, &GameplayScreen::OnStartGameClicked);
     if (Engine::GameObject* hint = tutorialOverlay.Get()) hint->SetActive(false);
     if (parameters && parameters->StartGameClicked) parameters->StartGameClicked();
 }

@@ -6,10 +6,10 @@
 #include "engine/scene/Transform.h"
 #include "game/core/Extensions.h"
 #include "game/core/GameMode.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
 #include "game/core/Saturating.h"
 #include "game/core/Statics.h"
+#include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelController.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/CurrencyDisplay.h"
@@ -106,7 +106,8 @@ void LevelCompletedScreen::Show(std::shared_ptr<ScreenParameters> p) {
     }
     for (const auto& object : continueButtons)
         if (Engine::GameObject* o = object.Get()) o->SetActive(false);
-    if (ButtonUI* b = continueButton.Get()) b->Clicked.Subscribe(this, &LevelCompletedScreen::OnContinueButton);
+    if (ButtonUI* b = continueButton.Get())
+        b->Clicked.Subscribe(this, &LevelCompletedScreen::OnContinueButton);
     if (RewardedButton* b = bonusButton.Get()) {
         b->SetPlacement(Servives::Ads::EAdPlacement::ad_rewarded_multiply_rewards);
         b->Rewarded.Subscribe(this, &LevelCompletedScreen::MultiplyRewards);
@@ -153,13 +154,15 @@ void LevelCompletedScreen::ShowAndReceiveRewards() {
 
     if (progress.BattlePassData().IsActiveSeason() && !content) {
         const int32_t experience = LevelRewardSources::GainedBattlePassExperience();
-        if (experience > 0) rewards.push_back({ERewardType::BattlePassExperience, ECurrencyType::Soft, experience, false});
+        if (experience > 0)
+            rewards.push_back({ERewardType::BattlePassExperience, ECurrencyType::Soft, experience, false});
     }
 
     receivedRewards = Rewards::RewardExtensions::ConvertRewards(rewards);
     if (general.RewardsMultiplier() <= 1) isBonusRewardEnabled = false;
 
-    if (Engine::UI::RectTransform* root = rewardsRoot.Get()) root->GetGameObject().SetActive(!receivedRewards.empty());
+    if (Engine::UI::RectTransform* root = rewardsRoot.Get())
+        root->GetGameObject().SetActive(!receivedRewards.empty());
     if (receivedRewards.empty()) {
         // Nothing to show or multiply: no video for nothing, and the way on shows at once.
         isBonusRewardEnabled = false;
@@ -187,7 +190,10 @@ void LevelCompletedScreen::SpawnReward(const Reward& reward, float delay, std::f
     if (!card) {
         // No card for this kind (logged): the way on still comes when the card would have appeared.
         if (onFinish)
-            Engine::Tweens::Wait(delay + AppearDuration).SetUnscaled().SetTarget(this).OnComplete(std::move(onFinish));
+            Engine::Tweens::Wait(delay + AppearDuration)
+                .SetUnscaled()
+                .SetTarget(this)
+                .OnComplete(std::move(onFinish));
         return;
     }
     spawnedRewards.emplace_back(card);
@@ -241,7 +247,8 @@ bool LevelCompletedScreen::AreContinueButtonsShown() const {
 std::vector<Rewards::RewardContentUI*> LevelCompletedScreen::SpawnedRewards() const {
     std::vector<Rewards::RewardContentUI*> cards;
     for (const auto& ref : spawnedRewards)
-        if (Rewards::RewardContentUI* c = ref.Get(); c && !c->GetGameObject().IsDestroying()) cards.push_back(c);
+        if (Rewards::RewardContentUI* c = ref.Get(); c && !c->GetGameObject().IsDestroying())
+            cards.push_back(c);
     return cards;
 }
 
@@ -281,15 +288,18 @@ void LevelCompletedScreen::Validate(Engine::UI::ValidationReport& report) const 
     if (!rewardsRoot) report.Problem("rewardsRoot", "not set");
     if (!continueButton) report.Problem("continueButton", "not set");
     if (!bonusButton) report.Problem("bonusButton", "not set");
-    for (const auto& status : {Levels::ELevelCompletionStatus::Success, Levels::ELevelCompletionStatus::Failed})
+    for (const auto& status :
+         {Levels::ELevelCompletionStatus::Success, Levels::ELevelCompletionStatus::Failed})
         if (std::none_of(levelCompleteSettings.begin(), levelCompleteSettings.end(),
                          [status](const LevelCompleteSetting& s) { return s.Status == status; }))
-            report.Problem("levelCompleteSettings",
-                           status == Levels::ELevelCompletionStatus::Success ? "no setting for a win"
-                                                                             : "no setting for a loss");
+            report.Problem("levelCompleteSettings", status == Levels::ELevelCompletionStatus::Success
+                                                        ? "no setting for a win"
+                                                        : "no setting for a loss");
     for (size_t i = 0; i < levelCompleteSettings.size(); ++i)
         for (const auto& object : levelCompleteSettings[i].Objects)
-            if (!object) report.Problem("levelCompleteSettings", "setting " + std::to_string(i) + ": an object is not set");
+            if (!object)
+                report.Problem("levelCompleteSettings",
+                               "setting " + std::to_string(i) + ": an object is not set");
 }
 
 } // namespace Orvane::UI

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Extensions.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
+#include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/perks/PerksManager.h"
 #include "game/progress/Currencies.h"
 
@@ -127,8 +127,8 @@ void PerksScreen::UpdateRefreshButtonState() {
     ButtonUI* refresh = refreshButton.Get();
     if (!refresh) return;
     const int32_t price = std::max(Global::GeneralParameters().RefreshPreksPrice(), 0);
-    const bool show = !IsHiding() && CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard) >= price &&
-                      CanDrawRandomPerk();
+    const bool show =
+        !IsHiding() && CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard) >= price && CanDrawRandomPerk();
     const bool wasShown = refresh->GetGameObject().ActiveSelf();
     refresh->GetGameObject().SetActive(show);
     if (show && !wasShown)

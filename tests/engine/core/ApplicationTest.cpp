@@ -24,10 +24,9 @@ TEST(Application, FrameRateAndTouchSettings) {
     EXPECT_THAT(Application::Version(), testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
 }
 
-TEST(Application, FoldersFollowSettingThenEnvironmentThenDefaults) {
-    std::optional<std::string> savedAssets, savedData;
+TEST(Application, AssetsFolderFollowsSettingThenEnvironmentThenDefaults) {
+    std::optional<std::string> savedAssets;
     if (const char* v = std::getenv("ORVANE_ASSETS_DIR")) savedAssets = v;
-    if (const char* v = std::getenv("ORVANE_DATA_DIR")) savedData = v;
 
     unsetenv("ORVANE_ASSETS_DIR");
     // The test program's folder has no assets/, so the source tree's folder is used.
@@ -40,12 +39,5 @@ TEST(Application, FoldersFollowSettingThenEnvironmentThenDefaults) {
     Application::SetAssetsDir({});
     EXPECT_EQ(Application::AssetsDir(), fs::path("/from/env"));
 
-    setenv("ORVANE_DATA_DIR", "/data/env", 1);
-    EXPECT_EQ(Application::DataDir(), fs::path("/data/env"));
-    Application::SetDataDir("/data/flag");
-    EXPECT_EQ(Application::DataDir(), fs::path("/data/flag"));
-    Application::SetDataDir({});
-
     savedAssets ? setenv("ORVANE_ASSETS_DIR", savedAssets->c_str(), 1) : unsetenv("ORVANE_ASSETS_DIR");
-    savedData ? setenv("ORVANE_DATA_DIR", savedData->c_str(), 1) : unsetenv("ORVANE_DATA_DIR");
 }

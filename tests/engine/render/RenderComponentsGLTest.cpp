@@ -4,7 +4,7 @@
 // renderers with labels are drawn in a handful of instanced draw calls. Skipped without GL.
 #include <gtest/gtest.h>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderComponents.h"

@@ -195,7 +195,7 @@ TEST_F(KeyValueStoreTest, GarbageFileIsKeptAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(capture.Contains(File().string() + " is damaged"));
     const auto aside = SetAside();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadBytes(aside[0]), garbage); // never deleted, byte for byte
+    EXPECT_EQ(ReadBytes(aside[0]), garbage);                         // never deleted, byte for byte
     EXPECT_EQ(ReadBytes(aside[0].string() + "-wal"), "old journal"); // the journal goes with its file
     EXPECT_TRUE(capture.Contains(aside[0].filename().string()));
 
@@ -339,6 +339,12 @@ TEST(KeyValueStoreFolder, FlagThenEnvironmentThenXdgThenHome) {
     EXPECT_EQ(KeyValueStore::DefaultFolder(std::nullopt), fs::path("/home/player/.local/share/orvane"));
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(KeyValueStore::DefaultFolder(std::string()), fs::path("/home/player/.local/share/orvane"));
+    // The run's folder is the setting (--data-dir) while one is set, else the default search.
+    EXPECT_EQ(KeyValueStore::DataFolder(), fs::path("/home/player/.local/share/orvane"));
+    KeyValueStore::SetDataFolder("/data/flag");
+    EXPECT_EQ(KeyValueStore::DataFolder(), fs::path("/data/flag"));
+    KeyValueStore::SetDataFolder({});
+    EXPECT_EQ(KeyValueStore::DataFolder(), fs::path("/home/player/.local/share/orvane"));
 
     for (int i = 0; i < 3; ++i)
         saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);

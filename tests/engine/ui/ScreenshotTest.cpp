@@ -5,7 +5,7 @@
 #include "support/EngineTest.h"
 #include "support/Screenshots.h"
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Template.h"

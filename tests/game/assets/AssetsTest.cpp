@@ -10,10 +10,10 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundConfig.h"
 #include "game/balls/BallsParameters.h"
-#include "game/core/CreativesParameters.h"
 #include "game/core/DebugParameters.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
+#include "game/gameplay/CreativesParameters.h"
+#include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
 #include "game/progress/Reward.h"
@@ -31,7 +31,8 @@ protected:
     void ExpectQuiet(const std::string& what, const std::function<void()>& load) {
         Engine::Log::Capture log;
         load();
-        for (const std::string& line : log.Lines()) ADD_FAILURE() << what << ": " << line;
+        for (const std::string& line : log.Lines())
+            ADD_FAILURE() << what << ": " << line;
     }
 };
 
@@ -58,7 +59,8 @@ const std::map<std::string, std::function<void()>>& Loaders() {
 
 TEST_F(ShippedAssets, EveryParametersAssetAndBankLoadsClean) {
     std::vector<std::string> files = Engine::Resources::List("Parameters");
-    for (const std::string& bank : Engine::Resources::List("DataBanks")) files.push_back(bank);
+    for (const std::string& bank : Engine::Resources::List("DataBanks"))
+        files.push_back(bank);
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files) {
         auto it = Loaders().find(file);
@@ -77,7 +79,8 @@ TEST_F(ShippedAssets, EveryTemplateChecksCleanAndInstantiates) {
         ExpectQuiet(path, [&] {
             auto t = Engine::Resources::Load<Engine::Template>(path);
             ASSERT_NE(t, nullptr) << path;
-            for (const std::string& m : t->Messages()) ADD_FAILURE() << m;
+            for (const std::string& m : t->Messages())
+                ADD_FAILURE() << m;
             if (t->IsScene()) return;
             Engine::GameObject* o = Engine::Instantiate(t);
             EXPECT_NE(o, nullptr) << path;

@@ -10,9 +10,9 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioSource.h"
 #include "game/core/EventBus.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
 #include "game/core/Statics.h"
+#include "game/gameplay/GeneralParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "game/audio/SoundConfig.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
+#include "game/gameplay/GeneralParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "engine/localization/Localization.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/DaysInGameManager.h"
 #include "game/core/Global.h"
 #include "game/core/Statics.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UpdateSystem.h"
+#include "game/progress/DaysInGameManager.h"
 #include "game/progress/PlayerProgress.h"
 
 #include <gmock/gmock.h>

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "game/core/DataBank.h"
-#include "game/core/DaysInGameManager.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
+#include "game/gameplay/GeneralParameters.h"
+#include "game/progress/DaysInGameManager.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 // field and the result of a won level with its reward cards. Every text on each screen must be readable
 // and fit its box, and the screen must hold something besides the backdrop. The pictures are written to
 // battle-screens/ under the test's working folder (build/debug/tests/) for a person to look at.
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/localization/Localization.h"

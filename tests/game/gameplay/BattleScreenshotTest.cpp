@@ -2,7 +2,7 @@
 // levels queued and in flight, the block coming closer. Writes battle_540x960.png into the test's
 // working folder (build/debug/tests/), the way to look at it:
 //     ctest --preset debug -R BattleScreenshot && xdg-open build/debug/tests/battle_540x960.png
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderComponents.h"

@@ -1,7 +1,7 @@
 // The battle field rendered offscreen: a campaign level advancing towards the danger line. Writes
 // battlefield_540x960.png into the test's working folder (build/debug/tests/), the way to look at it:
 //     ctest --preset debug -R FieldScreenshot && xdg-open build/debug/tests/battlefield_540x960.png
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/UI.h"
 #include "game/balls/BallsManager.h"
 #include "game/core/Constants.h"
-#include "game/core/GeneralParameters.h"
+#include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/Level.h"
 #include "game/talents/TalentsManager.h"
 

@@ -4,7 +4,7 @@
 //     ctest --preset debug -R SandboxScene && xdg-open build/debug/tests/sandbox_540x960.png
 #include <gtest/gtest.h>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderComponents.h"

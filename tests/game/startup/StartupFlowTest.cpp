@@ -8,12 +8,12 @@
 #include "engine/debug/DebugOverlay.h"
 #include "engine/scene/Template.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/EnterPoint.h"
-#include "game/core/GeneralParameters.h"
-#include "game/core/SceneLoader.h"
 #include "game/gameplay/Cube.h"
+#include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/ui/GameplayScreen.h"
+#include "game/startup/EnterPoint.h"
+#include "game/startup/SceneLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ TEST_F(StartSceneTest, StartUpRunsItsStepsInTheirOrderBehindTheLoadingScreen) {
     // Created: the settings, the language and the progress; the managers wait for the loading screen.
     EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
     EXPECT_FALSE(Engine::Application::MultiTouchEnabled());
-    EXPECT_EQ(Engine::Localization::CurrentLanguage(), Engine::Application::SystemLanguage());
+    EXPECT_EQ(Engine::Localization::CurrentLanguage(), Engine::Localization::SystemLanguageName());
     EXPECT_TRUE(Progress::PlayerProgress::Exists());
     EXPECT_FALSE(Engine::KeyValueStore::Instance().GetString("Progress", "").empty())
         << "a first start saves the new progress";

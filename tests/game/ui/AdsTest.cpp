@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/PromoRewardedProvider.h"
 #include "game/core/Global.h"
 #include "game/ui/CommonScreens.h"
+#include "game/ui/PromoRewardedProvider.h"
 #include "game/ui/RewardedButton.h"
 #include "game/ui/RewardedPromoScreen.h"
 
@@ -34,6 +34,7 @@ protected:
         ui = MakeCanvas();
         ASSERT_NE(ui, nullptr);
         ads = &Global::AdsManager();
+        ads->SetProvider(std::make_unique<PromoRewardedProvider>());
         ads->OnRewardedReadyStateChanged.Subscribe(
             this, [this] { readiness.push_back(ads->IsRewardedVideoReady()); });
         EventBus::RWStarted.Subscribe(this, [this](const std::string& p) { started.push_back(p); });

@@ -6,10 +6,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
 #include "game/core/IGameController.h"
 #include "game/gameplay/CannonInput.h"
+#include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/perks/PerksManager.h"
 #include "game/gameplay/ui/BattleScreens.h"
@@ -157,7 +157,8 @@ TEST_F(BattleScreensTest, TheRefreshShowsExactlyWhileTheGemsPayForItAndAPaidRefr
     };
     for (Case c : {Case{20, false}, Case{25, true}, Case{60, true}}) {
         SCOPED_TRACE(c.gems);
-        CurrencyTypeExtensions::Add(ECurrencyType::Hard, c.gems - CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard));
+        CurrencyTypeExtensions::Add(ECurrencyType::Hard,
+                                    c.gems - CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard));
         PerksScreen* s = ShowPerks();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->IsRefreshShown(), c.shown);
@@ -165,7 +166,8 @@ TEST_F(BattleScreensTest, TheRefreshShowsExactlyWhileTheGemsPayForItAndAPaidRefr
         Step();
     }
 
-    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 25 - CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard));
+    CurrencyTypeExtensions::Add(ECurrencyType::Hard,
+                                25 - CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard));
     PerksScreen* s = ShowPerks();
     ASSERT_TRUE(s->IsRefreshShown());
     Tap(Named(*s, "Card/Refresh/RefreshButton"));
@@ -178,7 +180,8 @@ TEST_F(BattleScreensTest, TheRefreshShowsExactlyWhileTheGemsPayForItAndAPaidRefr
 
 TEST_F(BattleScreensTest, ARefusedRefreshDrawsNothingAndSpendsNothing) {
     MakeScreens();
-    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 25 - CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard));
+    CurrencyTypeExtensions::Add(ECurrencyType::Hard,
+                                25 - CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard));
     PerksScreen* s = ShowPerks();
     ASSERT_TRUE(s->IsRefreshShown());
     // The gems go elsewhere while the button is up.
@@ -327,7 +330,7 @@ struct ResultCase {
     int floorsBefore;       // startLevelReceivedRewards when the result shows
     std::vector<int> cards; // amounts shown, in order
     bool bonusOffered;
-    int floorsTakenAfter;   // startLevelReceivedRewards afterwards
+    int floorsTakenAfter; // startLevelReceivedRewards afterwards
 };
 
 class Result : public BattleScreensTest, public ::testing::WithParamInterface<ResultCase> {};

@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/HapticPreset.h"
-#include "game/core/GeneralParameters.h"
 #include "game/core/Global.h"
+#include "game/gameplay/GeneralParameters.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/ButtonUI.h"
 

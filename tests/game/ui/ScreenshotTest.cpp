@@ -7,7 +7,7 @@
 #include "support/EngineTest.h"
 #include "support/Screenshots.h"
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Application.h"
 #include "engine/localization/Localization.h"
 #include "engine/render/Image.h"

@@ -1,4 +1,4 @@
-#include "game/core/DaysInGameManager.h"
+#include "game/progress/DaysInGameManager.h"
 
 #include "engine/core/Log.h"
 #include "game/core/TimeManager.h"

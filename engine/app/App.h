@@ -1,5 +1,5 @@
 #pragma once
-// The app loop, in a window or headless.
+// The frame driver: the app loop, in a window or headless.
 //
 // One frame: input -> scene loads/unloads -> fixed steps (fixed length, at most
 // Time::MaxFixedStepsPerFrame, each: starts, FixedUpdate, systems' fixed step)
@@ -12,7 +12,10 @@
 // offscreen (SDL's offscreen video driver, no display needed) on the same
 // virtual clock and writes a PNG after its last frame. Platform modules
 // (rendering, physics, audio, UI, the debug overlay) plug in as AppSystems
-// registered at static-initialisation time; the app creates them in order.
+// (engine/core/AppSystem.h) registered at static-initialisation time; the app creates them in order.
+// The driver sits above every module it drives: it includes them, none of them includes it.
+#include "engine/core/AppSystem.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,13 +23,7 @@
 #include <string>
 #include <vector>
 
-union SDL_Event;
-struct SDL_Window;
-
 namespace Engine {
-namespace Render {
-class GraphicsDevice;
-}
 
 struct AppOptions {
     bool headless = false;
@@ -47,39 +44,7 @@ struct AppOptions {
     std::string windowTitle = "Orvane";
 };
 
-class App;
-
-/// A platform module driven by the app loop.
-class AppSystem {
-public:
-    virtual ~AppSystem() = default;
-    virtual const char* Name() const = 0;
-    /// Lower runs first in every phase.
-    virtual int Order() const { return 0; }
-    /// Called once after the window (if any) exists; false disables the system.
-    virtual bool Start(App&) { return true; }
-    /// Sees each window event first; returning true keeps it from the game's input.
-    virtual bool CaptureEvent(const SDL_Event&) { return false; }
-    virtual void HandleEvent(const SDL_Event&) {}
-    virtual void FixedStep(float) {}
-    virtual void LateUpdate() {}
-    /// Draws into the current GL context (only when there is one).
-    virtual void Render() {}
-    virtual void EndFrame() {}
-    virtual void Shutdown() {}
-    /// Writes the last rendered frame as a PNG; the first system that can, does.
-    virtual bool WriteScreenshot(const std::filesystem::path&) { return false; }
-};
-
-class AppSystems {
-public:
-    using Factory = std::function<std::unique_ptr<AppSystem>()>;
-    /// Registers a system factory (from a static initialiser).
-    static bool Register(Factory factory);
-    static const std::vector<Factory>& Factories();
-};
-
-class App {
+class App final : public AppHost {
 public:
     explicit App(AppOptions options);
     ~App();
@@ -99,14 +64,16 @@ public:
     void RequestQuit() { quitRequested = true; }
 
     const AppOptions& Options() const { return options; }
-    SDL_Window* Window() const;
+    SDL_Window* Window() const override;
     /// The window's GL device, or nullptr in headless runs.
-    Render::GraphicsDevice* Device() const { return device.get(); }
+    Render::GraphicsDevice* Device() const override { return device.get(); }
     bool HasGL() const { return device != nullptr; }
-    bool IsGLES() const;
+    bool IsGLES() const override;
+    bool IsHeadless() const override { return options.headless; }
+    bool TakesScreenshot() const override { return options.screenshot.has_value(); }
     /// Drawable size in pixels.
-    int Width() const { return width; }
-    int Height() const { return height; }
+    int Width() const override { return width; }
+    int Height() const override { return height; }
     template <class T> T* GetSystem() const {
         for (auto& s : systems)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;

@@ -1,4 +1,4 @@
-#include "game/core/GameController.h"
+#include "game/startup/GameController.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -7,13 +7,13 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
-#include "game/core/SceneLoader.h"
 #include "game/core/UpdateSystem.h"
 #include "game/gameplay/BattleSeams.h"
 #include "game/gameplay/CannonInput.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/ui/BattleScreens.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/startup/SceneLoader.h"
 #include "game/ui/UIController.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::GameController);

@@ -1,4 +1,4 @@
-#include "game/core/EnterPoint.h"
+#include "game/startup/EnterPoint.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -9,16 +9,17 @@
 #include "engine/scene/Template.h"
 #include "game/ads/AdsManager.h"
 #include "game/balls/BallsManager.h"
-#include "game/core/DaysInGameManager.h"
 #include "game/core/DebugParameters.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/TimeManager.h"
 #include "game/debug/AutoplayBot.h"
 #include "game/gameplay/perks/PerksManager.h"
+#include "game/progress/DaysInGameManager.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/store/IAP.h"
 #include "game/talents/TalentsManager.h"
+#include "game/ui/PromoRewardedProvider.h"
 #include "game/ui/UIController.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::Startup::EnterPoint);
@@ -38,7 +39,12 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // vibration switch reaches the haptics service in PlayerProgress::Initialize, called from Awake.
     static const InitializationStep steps[] = {
         {"TimeManager.RefreshTimeOffset", [] { TimeManager::RefreshTimeOffset(); }},
-        {"AdsManager.Initialize", [] { Global::AdsManager().Initialize(Global::AdsParameters()); }},
+        {"AdsManager.Initialize",
+         [] {
+             Servives::Ads::AdsManager& ads = Global::AdsManager();
+             if (!ads.Provider()) ads.SetProvider(std::make_unique<UI::PromoRewardedProvider>());
+             ads.Initialize(Global::AdsParameters());
+         }},
         {"PerksManager.Initialize", [] { Global::PerksManager().Initialize(); }},
         {"IAPManager.Initialize", [] { Global::IAPManager().Initialize(); }},
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
@@ -79,7 +85,7 @@ void EnterPoint::Awake() {
     const DebugParameters& debug = Global::DebugParameters();
     const std::string language = debug.UseDefinedLanguage()
                                      ? std::string(Engine::Localization::LanguageName(debug.Language()))
-                                     : Engine::Application::SystemLanguage();
+                                     : Engine::Localization::SystemLanguageName();
     Engine::Localization::SetLanguage(language);
 
     Progress::PlayerProgress& progress = Global::PlayerProgress();

@@ -7,14 +7,14 @@
 
 #include <memory>
 
-namespace Orvane::Servives::Ads {
+namespace Orvane::UI {
 
-class PromoRewardedProvider : public IRewardedVideoProvider {
+class PromoRewardedProvider : public Servives::Ads::IRewardedVideoProvider {
 public:
     PromoRewardedProvider();
 
     void Load(std::function<void(bool loaded)> onLoaded) override;
-    bool Show(EAdPlacement placement, std::function<void(bool completed)> onFinished) override;
+    bool Show(Servives::Ads::EAdPlacement placement, std::function<void(bool completed)> onFinished) override;
     bool IsShowing() const override { return state->showing; }
 
 private:
@@ -25,4 +25,4 @@ private:
     std::shared_ptr<State> state;
 };
 
-} // namespace Orvane::Servives::Ads
+} // namespace Orvane::UI

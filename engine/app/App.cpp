@@ -1,4 +1,4 @@
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -25,28 +25,20 @@ namespace {
 
 App* gCurrent = nullptr;
 
-std::vector<AppSystems::Factory>& FactoryList() {
-    static std::vector<AppSystems::Factory> list;
-    return list;
-}
-
 } // namespace
-
-bool AppSystems::Register(Factory factory) {
-    FactoryList().push_back(std::move(factory));
-    return true;
-}
-
-const std::vector<AppSystems::Factory>& AppSystems::Factories() { return FactoryList(); }
 
 App::App(AppOptions o) : options(std::move(o)) {
     if (options.screenshot) options.virtualClock = true;
     if (options.headless) options.virtualClock = true;
 }
 
-App::~App() { Shutdown(); }
+App::~App() {
+    Shutdown();
+}
 
-App* App::Current() { return gCurrent; }
+App* App::Current() {
+    return gCurrent;
+}
 
 bool App::CreateWindowAndContext() {
     // Screenshots need no display: SDL's offscreen driver gives an EGL context.
@@ -77,22 +69,24 @@ bool App::CreateWindowAndContext() {
     return true;
 }
 
-SDL_Window* App::Window() const { return device ? device->Window() : nullptr; }
-bool App::IsGLES() const { return device && device->Api() == Render::GraphicsApi::OpenGLES30; }
+SDL_Window* App::Window() const {
+    return device ? device->Window() : nullptr;
+}
+bool App::IsGLES() const {
+    return device && device->Api() == Render::GraphicsApi::OpenGLES30;
+}
 
 bool App::Init() {
     if (initialised) return true;
     gCurrent = this;
     Application::SetHeadless(options.headless);
     Application::SetDebug(options.debug);
-    if (options.dataDir) Application::SetDataDir(*options.dataDir);
+    if (options.dataDir) KeyValueStore::SetDataFolder(*options.dataDir);
     if (options.seed) Random::InitState(*options.seed);
     Time::Reset();
     Input::Reset();
     if (options.openStore) {
-        std::optional<std::string> flag;
-        if (options.dataDir) flag = options.dataDir->string();
-        auto folder = KeyValueStore::DefaultFolder(flag);
+        const auto folder = KeyValueStore::DataFolder();
         if (!KeyValueStore::Instance().Open(folder))
             Log::Error("saved data folder {} cannot be used; progress will not be kept", folder.string());
     }
@@ -116,7 +110,8 @@ bool App::Init() {
     std::stable_sort(systems.begin(), systems.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
     for (auto it = systems.begin(); it != systems.end();) {
-        if ((*it)->Start(*this)) ++it;
+        if ((*it)->Start(*this))
+            ++it;
         else {
             Log::Debug("system {} is not used in this run", (*it)->Name());
             it = systems.erase(it);
@@ -145,13 +140,15 @@ void App::PollEvents() {
             Input::SetScreenSize(width, height);
         }
         bool captured = false;
-        for (auto it = systems.rbegin(); it != systems.rend() && !captured; ++it) captured = (*it)->CaptureEvent(e);
+        for (auto it = systems.rbegin(); it != systems.rend() && !captured; ++it)
+            captured = (*it)->CaptureEvent(e);
         if (!captured) {
             int windowW = 0, windowH = 0;
             SDL_GetWindowSize(window, &windowW, &windowH);
             Input::HandleSdlEvent(e, windowW, windowH);
         }
-        for (auto& s : systems) s->HandleEvent(e);
+        for (auto& s : systems)
+            s->HandleEvent(e);
     }
 }
 
@@ -160,7 +157,8 @@ void App::RenderFrame() {
     glViewport(0, 0, width, height);
     glClearColor(0.06f, 0.07f, 0.11f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    for (auto& s : systems) s->Render();
+    for (auto& s : systems)
+        s->Render();
 }
 
 bool App::Frame() {
@@ -186,7 +184,8 @@ bool App::Frame() {
         Time::SetInFixedStep(true);
         world.RunPendingStarts();
         world.RunFixedUpdate();
-        for (auto& s : systems) s->FixedStep(Time::FixedDeltaTime());
+        for (auto& s : systems)
+            s->FixedStep(Time::FixedDeltaTime());
         Time::SetInFixedStep(false);
     }
 
@@ -195,12 +194,14 @@ bool App::Frame() {
     Routines::ResumeAfterUpdate();
     Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
     world.RunLateUpdate();
-    for (auto& s : systems) s->LateUpdate();
+    for (auto& s : systems)
+        s->LateUpdate();
 
     RenderFrame();
 
     Routines::ResumeAtEndOfFrame();
-    for (auto& s : systems) s->EndFrame();
+    for (auto& s : systems)
+        s->EndFrame();
     world.FlushDestroyed();
 
     if (device && !options.screenshot) device->Present();
@@ -208,7 +209,8 @@ bool App::Frame() {
     // Honour the target frame rate in the window (vsync may already hold us back).
     if (!options.virtualClock && Application::TargetFrameRate() > 0) {
         double frameTime = 1.0 / Application::TargetFrameRate();
-        double spent = double(SDL_GetPerformanceCounter() - lastCounter) / double(SDL_GetPerformanceFrequency());
+        double spent =
+            double(SDL_GetPerformanceCounter() - lastCounter) / double(SDL_GetPerformanceFrequency());
         if (spent < frameTime) SDL_Delay(static_cast<Uint32>((frameTime - spent) * 1000.0));
     }
     return !quitRequested;
@@ -229,7 +231,8 @@ bool App::WriteScreenshot(const std::filesystem::path& file) {
     std::vector<unsigned char> flipped(pixels.size());
     size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(&pixels[static_cast<size_t>(height - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
+        std::copy_n(&pixels[static_cast<size_t>(height - 1 - y) * row], row,
+                    &flipped[static_cast<size_t>(y) * row]);
     if (!stbi_write_png(file.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
         Log::Error("cannot write {}", file.string());
         return false;
@@ -259,7 +262,8 @@ void App::Shutdown() {
     World::Get().Clear();
     Routines::Clear();
     Tweens::KillAll();
-    for (auto it = systems.rbegin(); it != systems.rend(); ++it) (*it)->Shutdown();
+    for (auto it = systems.rbegin(); it != systems.rend(); ++it)
+        (*it)->Shutdown();
     systems.clear();
     Resources::Clear();
     if (options.openStore) KeyValueStore::Instance().Close();

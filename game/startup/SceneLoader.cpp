@@ -1,4 +1,4 @@
-#include "game/core/SceneLoader.h"
+#include "game/startup/SceneLoader.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
