@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--debug", options.debug, "debug mode: console, debug menu, instant rewarded videos");
     bool autoplay = false;
     cli.add_flag("--autoplay", autoplay, "a bot plays level after level through the pointer");
+    int64_t autoplayLevels = -1;
+    cli.add_option("--autoplay-levels", autoplayLevels,
+                   "with --autoplay: stop in the lobby once N levels have been played")
+        ->check(CLI::Range(int64_t{1}, int64_t{1} << 40));
 
     try {
         cli.parse(argc, argv);
@@ -61,5 +65,7 @@ int main(int argc, char** argv) {
     Orvane::Debug::AutoplayBot::SetEnabled(autoplay);
 
     Engine::App app(options);
+    if (autoplayLevels > 0)
+        Orvane::Debug::AutoplayBot::SetLevelsToPlay(autoplayLevels, [&app] { app.RequestQuit(); });
     return app.Run();
 }
