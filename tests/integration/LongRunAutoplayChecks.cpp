@@ -26,7 +26,9 @@ ORVANE_LONG_RUN_CHECK(NoErrors, "battle: no run breaks the flow") {
 
 ORVANE_LONG_RUN_CHECK(Wins, "battle: the bot wins levels one after another and the results pay") {
     EXPECT_GE(run.progress.value("completedLevels", 0), 3) << run.log;
-    EXPECT_GE(CountOf(run.log, " won in "), 2) << "the level after a win comes in the same run\n" << run.log;
+    // Each win's line ends "(N won in this run)".
+    EXPECT_GE(CountOf(run.log, " won in this run)"), 2) << "the level after a win comes in the same run\n"
+                                                          << run.log;
     EXPECT_GT(Coins(run.progress), 0) << "the result screens grant the coins earned";
     EXPECT_GE(run.afterRestart.value("completedLevels", 0), run.progress.value("completedLevels", 0))
         << "completed levels never go down";

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -59,6 +61,10 @@ struct Case {
     bool canMultiply;
     int floorsAfter;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Campaign : public LevelRewardsTest, public ::testing::WithParamInterface<Case> {};
 

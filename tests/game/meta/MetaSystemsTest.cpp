@@ -4,6 +4,7 @@
 #include "support/GameTest.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/Statics.h"
@@ -93,6 +94,7 @@ TEST_F(MetaSystemsTest, ASystemOpensWhenTheCompletedLevelsReachItsLevelMinusOne)
 
 TEST_F(MetaSystemsTest, TheParametersNameAMissingSystemAndARepeatedOne) {
     Statics::ResetAll();
+    Engine::Resources::Clear();
     Engine::Log::Capture log;
     Global::MetaSystemsParameters();
     std::string lines;

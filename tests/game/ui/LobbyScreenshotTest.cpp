@@ -32,7 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
+#include <ostream>
 
 using namespace Orvane;
 using MetaSystems::EMetaSystemType;
@@ -47,6 +49,11 @@ struct Shot {
     const char* language;
     std::vector<Picture> pictures;
 };
+
+void PrintTo(const Shot& shot, std::ostream* os) {
+    *os << shot.name << " " << shot.width << "x" << shot.height << " " << shot.language;
+}
+
 
 const char* NameOf(Picture p) {
     switch (p) {
@@ -101,8 +108,8 @@ float Spread(const std::filesystem::path& file) {
     return hi - lo;
 }
 
-/// A returning player on level 5 with coins and gems; every system open by then has been announced
-/// except the daily quests, which open on level 5 (and are not built yet: their announcement is data).
+/// A returning player on level 5 with coins and gems, to whom every system open by then has been
+/// announced.
 void StoreReturningPlayer(const std::filesystem::path& dir) {
     ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
     Progress::PlayerProgress& progress = Global::PlayerProgress();
@@ -111,7 +118,8 @@ void StoreReturningPlayer(const std::filesystem::path& dir) {
     CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
     CurrencyTypeExtensions::Add(ECurrencyType::Hard, 345);
     for (EMetaSystemType t :
-         {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards})
+         {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
+          EMetaSystemType::DailyQuests})
         progress.MetaSystemsData().AddMetaSystem(t);
     progress.Save();
     Statics::ResetAll();
@@ -172,22 +180,9 @@ TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
         EXPECT_GT(Spread(file(p)), 0.2f);
         std::cout << "[ screenshot ] " << file(p).string() << "\n";
     };
-    // The daily quests' announcement comes up first.
-    ASSERT_TRUE(frameUntil(
-        [&] {
-            auto* s = ui->GetScreen<UI::NewMetaSystemScreen>();
-            return s && s->IsShown();
-        },
-        120));
-    auto* announcement = ui->GetScreen<UI::NewMetaSystemScreen>();
-    ASSERT_EQ(announcement->MetaSystem()->type, EMetaSystemType::DailyQuests);
-    for (Picture p : shot.pictures)
-        if (p == Picture::Announcement) take(p, announcement->GetGameObject());
-    tap(*announcement->GetGameObject().Find("Fading/Card/OkButton"));
-    ASSERT_TRUE(frameUntil(
-        [&] { return ui->IsLobbyScreenActive() && Global::LobbyScreenQueueManager().IsIdle(); }, 240));
-    for (int i = 0; i < 30; ++i)
-        app.Frame();
+    ASSERT_TRUE(frameUntil([&] { return ui->IsLobbyScreenActive() && Global::LobbyScreenQueueManager().IsIdle(); },
+                           240));
+    app.Frame();
 
     for (Picture p : shot.pictures) {
         switch (p) {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace Orvane;
 using namespace Orvane::UI;
 using MetaSystems::EMetaSystemType;
@@ -55,6 +57,10 @@ struct LockCase {
     bool talentsLocked, contentLocked, storeLocked;
 };
 
+void PrintTo(const LockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Locks : public LobbyTest, public ::testing::WithParamInterface<LockCase> {};
 
 TEST_P(Locks, TabsAreLockedByCompletedLevelsWithTheLevelTheyOpenAt) {
@@ -78,9 +84,15 @@ TEST_P(Locks, TabsAreLockedByCompletedLevelsWithTheLevelTheyOpenAt) {
     EXPECT_FALSE(lobby->BallsTab()->IsLocked()) << "the balls tab is never locked";
     EXPECT_FALSE(lobby->BattleTab()->IsLocked());
     // The caption names the level the player will be on when the tab opens.
-    if (c.talentsLocked) EXPECT_EQ(CaptionOf(*lobby->TalentsTab()), LockCaption(talents + 1));
-    if (c.contentLocked) EXPECT_EQ(CaptionOf(*lobby->ContentTab()), LockCaption(content + 1));
-    if (c.storeLocked) EXPECT_EQ(CaptionOf(*lobby->StoreTab()), LockCaption(2));
+    if (c.talentsLocked) {
+        EXPECT_EQ(CaptionOf(*lobby->TalentsTab()), LockCaption(talents + 1));
+    }
+    if (c.contentLocked) {
+        EXPECT_EQ(CaptionOf(*lobby->ContentTab()), LockCaption(content + 1));
+    }
+    if (c.storeLocked) {
+        EXPECT_EQ(CaptionOf(*lobby->StoreTab()), LockCaption(2));
+    }
     // A locked tab takes no press; an open one shows its page.
     for (Lobby::LobbyTab* tab : {lobby->TalentsTab(), lobby->ContentTab(), lobby->StoreTab()}) {
         Tap(tab->GetGameObject());
