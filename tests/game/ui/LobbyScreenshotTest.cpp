@@ -31,8 +31,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 
@@ -53,7 +53,6 @@ struct Shot {
 void PrintTo(const Shot& shot, std::ostream* os) {
     *os << shot.name << " " << shot.width << "x" << shot.height << " " << shot.language;
 }
-
 
 const char* NameOf(Picture p) {
     switch (p) {
@@ -117,9 +116,8 @@ void StoreReturningPlayer(const std::filesystem::path& dir) {
     progress.SetCompletedLevels(4);
     CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
     CurrencyTypeExtensions::Add(ECurrencyType::Hard, 345);
-    for (EMetaSystemType t :
-         {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
-          EMetaSystemType::DailyQuests})
+    for (EMetaSystemType t : {EMetaSystemType::Balls, EMetaSystemType::Upgrades,
+                              EMetaSystemType::DailyRewards, EMetaSystemType::DailyQuests})
         progress.MetaSystemsData().AddMetaSystem(t);
     progress.Save();
     Statics::ResetAll();
@@ -180,14 +178,26 @@ TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
         EXPECT_GT(Spread(file(p)), 0.2f);
         std::cout << "[ screenshot ] " << file(p).string() << "\n";
     };
-    ASSERT_TRUE(frameUntil([&] { return ui->IsLobbyScreenActive() && Global::LobbyScreenQueueManager().IsIdle(); },
-                           240));
+    ASSERT_TRUE(frameUntil(
+        [&] { return ui->IsLobbyScreenActive() && Global::LobbyScreenQueueManager().IsIdle(); }, 240));
     app.Frame();
 
     for (Picture p : shot.pictures) {
         switch (p) {
-        case Picture::Announcement:
+        case Picture::Announcement: {
+            // The daily quests open on level 5 and are not built yet: their announcement is data.
+            const MetaSystems::MetaSystemInfo* info =
+                Global::MetaSystemsParameters().Find(EMetaSystemType::DailyQuests);
+            ASSERT_NE(info, nullptr);
+            UI::NewMetaSystemScreen::Present(*info);
+            auto* announcement = ui->GetScreen<UI::NewMetaSystemScreen>();
+            ASSERT_NE(announcement, nullptr);
+            ASSERT_TRUE(frameUntil([&] { return announcement->IsShown(); }, 60));
+            take(p, announcement->GetGameObject());
+            ui->DestroyScreen(announcement);
+            app.Frame();
             break;
+        }
         case Picture::Battle:
             take(p, lobby()->GetGameObject());
             break;
