@@ -2,8 +2,10 @@
 // controller) in an offscreen window with GL, on a copy of a stored progress of a player past the first
 // level, so the main scene opens in the lobby.
 //   BM_FirstFrame:   from making the app (window, GL, modules, the start scene) to the end of its first
-//                    drawn frame (the loading screen); ms_first_frame is the first run in the process
-//                    (fonts, shaders and templates still to load), the timed figure the later runs.
+//                    drawn frame (the loading screen, and the first Start of every start-scene object:
+//                    the audio manager renders the menu and gameplay music then); the *_cold counters
+//                    are the first run in the process (fonts, shaders and templates still to load), the
+//                    timed figure covers every run; ms_init is the part before the first frame.
 //   BM_LobbyOnScreen: the same up to the first frame in which the lobby is fully shown and the loading
 //                    screen gone; it includes the loading screen's own animations, which run on the real
 //                    clock.
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -63,8 +66,9 @@ bool LobbyOnScreen() {
     return lobby && lobby->IsShown() && !ui->IsOnScreen<Orvane::UI::LoadingScreen>();
 }
 
-/// One start: seconds to the end of the first frame, and to the first frame with the lobby shown.
-bool StartOnce(double& firstFrame, double& lobby) {
+/// One start: seconds to the end of Init (window, modules, the start scene's creation), to the end of the
+/// first frame, and to the first frame with the lobby shown.
+bool StartOnce(double& init, double& firstFrame, double& lobby) {
     Engine::AppOptions options;
     options.dataDir = CopyOfPlayer();
     const auto start = Clock::now();
@@ -73,6 +77,7 @@ bool StartOnce(double& firstFrame, double& lobby) {
         app.Shutdown();
         return false;
     }
+    init = std::chrono::duration<double>(Clock::now() - start).count();
     app.Frame();
     firstFrame = std::chrono::duration<double>(Clock::now() - start).count();
     for (int i = 0; i < 600 && !LobbyOnScreen(); ++i)
@@ -86,18 +91,23 @@ bool StartOnce(double& firstFrame, double& lobby) {
 
 void Run(benchmark::State& state, bool toLobby) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    double first = 0.0, lobby = 0.0, coldFirst = -1.0, coldLobby = -1.0;
+    double init = 0.0, first = 0.0, lobby = 0.0, coldInit = -1.0, coldFirst = -1.0, coldLobby = -1.0;
+    std::vector<double> inits;
     for (auto _ : state) {
-        if (!StartOnce(first, lobby)) {
+        if (!StartOnce(init, first, lobby)) {
             state.SkipWithError("no GL context can be made here");
             return;
         }
         if (coldFirst < 0.0) {
+            coldInit = init;
             coldFirst = first;
             coldLobby = lobby;
         }
+        inits.push_back(init);
         state.SetIterationTime(toLobby ? lobby : first);
     }
+    state.counters["ms_init_cold"] = coldInit * 1000.0;
+    state.counters["ms_init_median"] = Bench::Percentile(inits, 0.5) * 1000.0;
     state.counters["ms_first_frame_cold"] = coldFirst * 1000.0;
     state.counters["ms_lobby_cold"] = coldLobby * 1000.0;
 }
