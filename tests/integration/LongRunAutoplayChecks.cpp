@@ -28,7 +28,7 @@ ORVANE_LONG_RUN_CHECK(Wins, "battle: the bot wins levels one after another and t
     EXPECT_GE(run.progress.value("completedLevels", 0), 3) << run.log;
     // Each win's line ends "(N won in this run)".
     EXPECT_GE(CountOf(run.log, " won in this run)"), 2) << "the level after a win comes in the same run\n"
-                                                          << run.log;
+                                                        << run.log;
     EXPECT_GT(Coins(run.progress), 0) << "the result screens grant the coins earned";
     EXPECT_GE(run.afterRestart.value("completedLevels", 0), run.progress.value("completedLevels", 0))
         << "completed levels never go down";
