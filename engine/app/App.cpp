@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 namespace Engine {
@@ -25,7 +26,29 @@ namespace {
 
 App* gCurrent = nullptr;
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 } // namespace
+
+double FrameProfile::System(std::string_view name) const {
+    for (const auto& [system, seconds] : systems)
+        if (name == system) return seconds;
+    return 0.0;
+}
+
+template <class F> void App::Timed(size_t index, F&& phase) {
+    if (!profiling) {
+        phase(*systems[index]);
+        return;
+    }
+    const double start = ThreadCpuSeconds();
+    phase(*systems[index]);
+    profile.systems[index].second += ThreadCpuSeconds() - start;
+}
 
 App::App(AppOptions o) : options(std::move(o)) {
     if (options.screenshot) options.virtualClock = true;
@@ -157,13 +180,19 @@ void App::RenderFrame() {
     glViewport(0, 0, width, height);
     glClearColor(0.06f, 0.07f, 0.11f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    for (auto& s : systems)
-        s->Render();
+    for (size_t k = 0; k < systems.size(); ++k)
+        Timed(k, [](AppSystem& s) { s.Render(); });
 }
 
 bool App::Frame() {
     if (!initialised || quitRequested) return false;
     World& world = World::Get();
+    const double frameStart = profiling ? ThreadCpuSeconds() : 0.0;
+    if (profiling) {
+        profile.systems.resize(systems.size());
+        for (size_t i = 0; i < systems.size(); ++i)
+            profile.systems[i] = {systems[i]->Name(), 0.0};
+    }
 
     PollEvents();
     float dt;
@@ -184,8 +213,8 @@ bool App::Frame() {
         Time::SetInFixedStep(true);
         world.RunPendingStarts();
         world.RunFixedUpdate();
-        for (auto& s : systems)
-            s->FixedStep(Time::FixedDeltaTime());
+        for (size_t k = 0; k < systems.size(); ++k)
+            Timed(k, [](AppSystem& s) { s.FixedStep(Time::FixedDeltaTime()); });
         Time::SetInFixedStep(false);
     }
 
@@ -194,17 +223,22 @@ bool App::Frame() {
     Routines::ResumeAfterUpdate();
     Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
     world.RunLateUpdate();
-    for (auto& s : systems)
-        s->LateUpdate();
+    for (size_t k = 0; k < systems.size(); ++k)
+        Timed(k, [](AppSystem& s) { s.LateUpdate(); });
 
     RenderFrame();
 
     Routines::ResumeAtEndOfFrame();
-    for (auto& s : systems)
-        s->EndFrame();
+    for (size_t k = 0; k < systems.size(); ++k)
+        Timed(k, [](AppSystem& s) { s.EndFrame(); });
     world.FlushDestroyed();
 
-    if (device && !options.screenshot) device->Present();
+    if (device && !options.screenshot) {
+        const double presentStart = profiling ? ThreadCpuSeconds() : 0.0;
+        device->Present();
+        if (profiling) profile.present = ThreadCpuSeconds() - presentStart;
+    }
+    if (profiling) profile.total = ThreadCpuSeconds() - frameStart;
 
     // Honour the target frame rate in the window (vsync may already hold us back).
     if (!options.virtualClock && Application::TargetFrameRate() > 0) {
