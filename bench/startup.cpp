@@ -67,14 +67,14 @@ double StartToRunningLevel(const fs::path& data, bool render) {
     for (int frame = 0; frame < 1200; ++frame) {
         if (!app.Frame()) return -1.0;
         const Orvane::Flow::LevelController* level = Orvane::Flow::LevelController::Current();
-        if (level && level->IsLaunched())
-            return std::chrono::duration<double>(Clock::now() - start).count();
+        if (level && level->IsLaunched()) return std::chrono::duration<double>(Clock::now() - start).count();
     }
     return -1.0;
 }
 
 fs::path FreshFolder(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("orvane-bench-" + name + "-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("orvane-bench-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     return dir;
 }

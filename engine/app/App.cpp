@@ -32,6 +32,10 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+std::string HolderText(int pid) {
+    return pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string();
+}
+
 } // namespace
 
 double FrameProfile::System(std::string_view name) const {
@@ -92,6 +96,10 @@ bool App::CreateWindowAndContext() {
     return true;
 }
 
+std::filesystem::path App::CacheFolder() const {
+    return KeyValueStore::DataFolder() / "cache";
+}
+
 SDL_Window* App::Window() const {
     return device ? device->Window() : nullptr;
 }
@@ -110,8 +118,24 @@ bool App::Init() {
     Input::Reset();
     if (options.openStore) {
         const auto folder = KeyValueStore::DataFolder();
-        if (!KeyValueStore::Instance().Open(folder))
-            Log::Error("saved data folder {} cannot be used; progress will not be kept", folder.string());
+        KeyValueStore& store = KeyValueStore::Instance();
+        if (!store.Open(folder)) {
+            if (!store.IsLockedByAnother()) {
+                Log::Error("saved data folder {} cannot be used; progress will not be kept", folder.string());
+            } else if (options.headless) {
+                // Bots and soak runs may share a folder with a game being played; they must not write.
+                Log::Warn("another copy of the game{} uses the data folder {}; this headless run keeps its "
+                          "progress in memory only",
+                          HolderText(store.LockHolder()), folder.string());
+            } else {
+                // Two players' copies on one folder would each write over the other's wins.
+                Log::Error("another copy of the game{} is already running on the data folder {}; close it "
+                           "first, or start this one with another --data-dir",
+                           HolderText(store.LockHolder()), folder.string());
+                gCurrent = nullptr;
+                return false;
+            }
+        }
     }
 
     if (SDL_Init(0) != 0) {
@@ -156,6 +180,11 @@ void App::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quitRequested = true;
+        // A phone may end an app in the background without another word: what was saved must be on
+        // the disk before it goes there.
+        if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND ||
+            e.type == SDL_APP_TERMINATING)
+            KeyValueStore::Instance().Flush();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             glm::ivec2 size = device->DrawableSize();
             width = size.x;

@@ -88,6 +88,8 @@ public:
     /// Drawable size in pixels.
     int Width() const override { return width; }
     int Height() const override { return height; }
+    /// <data folder>/cache.
+    std::filesystem::path CacheFolder() const override;
     template <class T> T* GetSystem() const {
         for (auto& s : systems)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;

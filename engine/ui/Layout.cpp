@@ -1,6 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 #include <climits>
@@ -12,6 +13,11 @@ namespace Engine::UI {
 namespace {
 
 uint64_t gLayoutVersion = 1;
+uint64_t gCleanLayoutVersion = 0;
+// Until the first pass everything is laid out; after it only the branches marked.
+bool gEverythingDirty = true;
+std::vector<Ref<GameObject>> gDirtyBranches;
+constexpr size_t MaxDirtyBranches = 64;
 
 /// Clamp that checks the lower bound first, so min wins when min > max.
 float ClampLowFirst(float v, float lo, float hi) {
@@ -98,6 +104,62 @@ void RebuildRoots(RectTransform& rt, bool parentIsGroup) {
 
 void MarkLayoutDirty() {
     ++gLayoutVersion;
+    gEverythingDirty = true;
+    gDirtyBranches.clear();
+}
+
+void MarkLayoutDirty(const GameObject& changed) {
+    ++gLayoutVersion;
+    if (gEverythingDirty) return;
+    const GameObject* branch = &changed;
+    for (const GameObject* p = branch->ParentObject(); p; p = p->ParentObject()) {
+        const RectTransform* rt = RectTransform::Find(*p);
+        if (!rt || !rt->GetLayoutGroup()) break;
+        branch = p;
+    }
+    for (const Ref<GameObject>& b : gDirtyBranches)
+        if (b.Get() == branch) return;
+    // So many places at once (a screen being built) cost more to sort out than to lay out.
+    if (gDirtyBranches.size() >= MaxDirtyBranches) {
+        MarkLayoutDirty();
+        return;
+    }
+    gDirtyBranches.emplace_back(branch);
+}
+
+int LayoutRebuilder::RebuildMarked(const std::vector<Canvas*>& roots) {
+    if (gLayoutVersion == gCleanLayoutVersion) return 0;
+    int rebuilt = 0;
+    if (gEverythingDirty) {
+        for (Canvas* c : roots)
+            if (Ref<Canvas>(c)) {
+                RebuildRootsBelow(c->GetRectTransform());
+                ++rebuilt;
+            }
+    } else {
+        // Taken first: layout callbacks may mark more while we rebuild.
+        std::vector<Ref<GameObject>> branches;
+        branches.swap(gDirtyBranches);
+        std::vector<GameObject*> live;
+        for (const Ref<GameObject>& b : branches)
+            if (GameObject* o = b.Get(); o && !o->IsDestroying() && o->ActiveInHierarchy()) live.push_back(o);
+        for (GameObject* o : live) {
+            // A branch inside another marked branch is rebuilt with it.
+            bool inside = false;
+            for (GameObject* other : live)
+                if (other != o && o->GetTransform().IsChildOf(&other->GetTransform())) inside = true;
+            if (inside) continue;
+            if (RectTransform* rt = RectTransform::Find(*o)) {
+                RebuildRootsBelow(*rt);
+                ++rebuilt;
+            }
+        }
+    }
+    // Changes made while rebuilding count as done.
+    gDirtyBranches.clear();
+    gEverythingDirty = false;
+    gCleanLayoutVersion = gLayoutVersion;
+    return rebuilt;
 }
 
 uint64_t LayoutRebuilder::Version() {
