@@ -28,21 +28,27 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-/// Runs `body` in a forked child and returns the number it wrote back (negative on failure).
-template <class F> double InChild(F&& body) {
+/// What a child reports: seconds (negative on failure) and frames run.
+struct Outcome {
+    double seconds = -1.0;
+    double frames = 0.0;
+};
+
+/// Runs `body` in a forked child and returns what it wrote back.
+template <class F> Outcome InChild(F&& body) {
     int fds[2];
-    if (pipe(fds) != 0) return -1.0;
+    if (pipe(fds) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        const double value = body();
+        const Outcome value = body();
         [[maybe_unused]] const auto written = write(fds[1], &value, sizeof value);
         close(fds[1]);
         _exit(0);
     }
     close(fds[1]);
-    double value = -1.0;
-    if (read(fds[0], &value, sizeof value) != static_cast<ssize_t>(sizeof value)) value = -1.0;
+    Outcome value;
+    if (read(fds[0], &value, sizeof value) != static_cast<ssize_t>(sizeof value)) value = {};
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -59,17 +65,18 @@ Engine::AppOptions GameOptions(const fs::path& data, bool render) {
 }
 
 /// Seconds from nothing to the first frame of a running level; negative if none ran in 20 game seconds.
-double StartToRunningLevel(const fs::path& data, bool render) {
+Outcome StartToRunningLevel(const fs::path& data, bool render) {
     Engine::Log::SetMinimumLevel(Engine::Log::Level::Error);
     const auto start = Clock::now();
     Engine::App app(GameOptions(data, render));
-    if (!app.Init()) return -1.0;
+    if (!app.Init()) return {};
     for (int frame = 0; frame < 1200; ++frame) {
-        if (!app.Frame()) return -1.0;
+        if (!app.Frame()) return {};
         const Orvane::Flow::LevelController* level = Orvane::Flow::LevelController::Current();
-        if (level && level->IsLaunched()) return std::chrono::duration<double>(Clock::now() - start).count();
+        if (level && level->IsLaunched())
+            return {std::chrono::duration<double>(Clock::now() - start).count(), frame + 1.0};
     }
-    return -1.0;
+    return {};
 }
 
 fs::path FreshFolder(const std::string& name) {
@@ -83,14 +90,17 @@ void BM_Startup(benchmark::State& state) {
     const bool render = state.range(0) != 0;
     const bool warm = state.range(1) != 0;
     const fs::path data = FreshFolder("startup");
-    if (warm && InChild([&] { return StartToRunningLevel(data, render); }) < 0.0) {
+    if (warm && InChild([&] { return StartToRunningLevel(data, render); }).seconds < 0.0) {
         state.SkipWithError("the warming start did not reach a running level");
         return;
     }
     std::vector<double> seconds;
+    double frames = 0.0;
     for (auto _ : state) {
         if (!warm) fs::remove_all(data);
-        const double s = InChild([&] { return StartToRunningLevel(data, render); });
+        const Outcome outcome = InChild([&] { return StartToRunningLevel(data, render); });
+        const double s = outcome.seconds;
+        frames = outcome.frames;
         if (s < 0.0) {
             state.SkipWithError("no running level");
             break;
@@ -100,6 +110,7 @@ void BM_Startup(benchmark::State& state) {
     }
     state.counters["p50_ms"] = Bench::Percentile(seconds, 0.50) * 1e3;
     state.counters["max_ms"] = Bench::Percentile(seconds, 1.0) * 1e3;
+    state.counters["frames"] = frames;
     fs::remove_all(data);
 }
 
@@ -109,17 +120,17 @@ void BM_WholeGame(benchmark::State& state) {
     std::vector<double> rates;
     for (auto _ : state) {
         fs::remove_all(data);
-        const double wall = InChild([&] {
-            Engine::Log::SetMinimumLevel(Engine::Log::Level::Error);
-            Orvane::Debug::AutoplayBot::SetEnabled(true);
-            Engine::AppOptions options = GameOptions(data, false);
-            options.frames = Frames;
-            options.seed = 7;
-            const auto start = Clock::now();
-            Engine::App app(options);
-            if (app.Run() != 0) return -1.0;
-            return std::chrono::duration<double>(Clock::now() - start).count();
-        });
+        const double wall = InChild([&]() -> Outcome {
+                                Engine::Log::SetMinimumLevel(Engine::Log::Level::Error);
+                                Orvane::Debug::AutoplayBot::SetEnabled(true);
+                                Engine::AppOptions options = GameOptions(data, false);
+                                options.frames = Frames;
+                                options.seed = 7;
+                                const auto start = Clock::now();
+                                Engine::App app(options);
+                                if (app.Run() != 0) return {};
+                                return {std::chrono::duration<double>(Clock::now() - start).count(), Frames};
+                            }).seconds;
         if (wall <= 0.0) {
             state.SkipWithError("the run failed");
             break;

@@ -96,7 +96,7 @@ public:
     void DeleteKey(std::string_view key);
 
     /// Hands every change since the last save to the writer thread and returns at once; returns the
-    /// save's number (0 when nothing changed, or when the store is in memory only).
+    /// number of the newest save handed over (this one when anything changed; 0 in memory only).
     std::uint64_t SaveInBackground();
     /// Waits until every change handed to the writer is committed; false (after a log line) when some
     /// could not be, in which case they stay pending for the next save.

@@ -17,6 +17,7 @@ uint64_t gCleanLayoutVersion = 0;
 // Until the first pass everything is laid out; after it only the branches marked.
 bool gEverythingDirty = true;
 std::vector<Ref<GameObject>> gDirtyBranches;
+bool gRebuildingMarked = false;
 constexpr size_t MaxDirtyBranches = 64;
 
 /// Clamp that checks the lower bound first, so min wins when min > max.
@@ -110,7 +111,8 @@ void MarkLayoutDirty() {
 
 void MarkLayoutDirty(const GameObject& changed) {
     ++gLayoutVersion;
-    if (gEverythingDirty) return;
+    // What the pass changes while it lays out counts as done (and would cost a walk per child).
+    if (gEverythingDirty || gRebuildingMarked) return;
     const GameObject* branch = &changed;
     for (const GameObject* p = branch->ParentObject(); p; p = p->ParentObject()) {
         const RectTransform* rt = RectTransform::Find(*p);
@@ -130,6 +132,7 @@ void MarkLayoutDirty(const GameObject& changed) {
 int LayoutRebuilder::RebuildMarked(const std::vector<Canvas*>& roots) {
     if (gLayoutVersion == gCleanLayoutVersion) return 0;
     int rebuilt = 0;
+    gRebuildingMarked = true;
     if (gEverythingDirty) {
         for (Canvas* c : roots)
             if (Ref<Canvas>(c)) {
@@ -140,14 +143,20 @@ int LayoutRebuilder::RebuildMarked(const std::vector<Canvas*>& roots) {
         // Taken first: layout callbacks may mark more while we rebuild.
         std::vector<Ref<GameObject>> branches;
         branches.swap(gDirtyBranches);
-        std::vector<GameObject*> live;
-        for (const Ref<GameObject>& b : branches)
-            if (GameObject* o = b.Get(); o && !o->IsDestroying() && o->ActiveInHierarchy()) live.push_back(o);
-        for (GameObject* o : live) {
+        // Layout callbacks may destroy objects: every branch is looked up again before it is rebuilt.
+        auto usable = [](const Ref<GameObject>& ref) -> GameObject* {
+            GameObject* o = ref.Get();
+            return o && !o->IsDestroying() && o->ActiveInHierarchy() ? o : nullptr;
+        };
+        for (size_t i = 0; i < branches.size(); ++i) {
+            GameObject* o = usable(branches[i]);
+            if (!o) continue;
             // A branch inside another marked branch is rebuilt with it.
             bool inside = false;
-            for (GameObject* other : live)
-                if (other != o && o->GetTransform().IsChildOf(&other->GetTransform())) inside = true;
+            for (size_t j = 0; j < branches.size() && !inside; ++j) {
+                GameObject* other = j != i ? usable(branches[j]) : nullptr;
+                inside = other && other != o && o->GetTransform().IsChildOf(&other->GetTransform());
+            }
             if (inside) continue;
             if (RectTransform* rt = RectTransform::Find(*o)) {
                 RebuildRootsBelow(*rt);
@@ -156,6 +165,7 @@ int LayoutRebuilder::RebuildMarked(const std::vector<Canvas*>& roots) {
         }
     }
     // Changes made while rebuilding count as done.
+    gRebuildingMarked = false;
     gDirtyBranches.clear();
     gEverythingDirty = false;
     gCleanLayoutVersion = gLayoutVersion;

@@ -136,7 +136,8 @@ TEST_F(ClipLibraryTest, LengthsComeFromTheRecipeAndRenderedClipsComeBackFromTheD
         ASSERT_TRUE(first);
         EXPECT_EQ(lib.Load("Sounds/Beep"), first);
         EXPECT_EQ(lib.RenderedCount(), 1);
-        EXPECT_FALSE(lib.Request("Sounds/Broken").Pending || lib.Request("Sounds/Broken").Clip);
+        EXPECT_EQ(WaitForRequest(lib, "Sounds/Broken"), nullptr); // the worker finds the fault
+        EXPECT_FALSE(lib.Request("Sounds/Broken").Pending);
     }
     ClipLibrary again(root, cache);
     ClipPtr second = again.Load("Sounds/Beep");

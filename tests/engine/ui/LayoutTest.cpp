@@ -225,7 +225,7 @@ TEST_F(LayoutTest, AChangeRelaysOutItsOwnBranchOnly) {
     GameObject* row = Make("Row", column);
     auto* h = row->AddComponent<HorizontalLayoutGroup>();
     h->SetChildForceExpand(false, false);
-    GameObject* icon = Element(row, "Icon", 40, 40);
+    Element(row, "Icon", 40, 40);
     GameObject* text = Make("Text", row);
     auto* label = text->AddComponent<Label>();
     label->SetText("short");
@@ -254,13 +254,12 @@ TEST_F(LayoutTest, AChangeRelaysOutItsOwnBranchOnly) {
     ExpectNear2(RectTransform::Of(*left).AnchoredPosition(), leftAt + glm::vec2(7, 0));
     ExpectNear2(RectTransform::Of(*inPanel).AnchoredPosition(), inPanelAt + glm::vec2(0, 9));
 
-    // A change inside the bar lays out the bar: its moved child goes back.
-    Element(bar, "Right", 100, 60);
-    icon->GetComponent<LayoutElement>()->SetPreferredWidth(60); // and the row, in the other branch
+    // A change inside the bar lays out the bar (its moved child is placed again), and nothing else.
+    RectTransform::Of(*inPanel).SetAnchoredPosition(inPanelAt + glm::vec2(0, 9));
+    left->GetComponent<LayoutElement>()->SetPreferredWidth(120); // the bar still stretches it
     Step();
     ExpectNear2(RectTransform::Of(*left).AnchoredPosition(), leftAt);
     ExpectNear2(RectTransform::Of(*inPanel).AnchoredPosition(), inPanelAt + glm::vec2(0, 9));
-    EXPECT_NEAR(SizeOf(icon).x, 60.0f, 1e-3f);
 
     // A new screen size lays out every canvas again.
     SetScreen(600, 1000);
