@@ -1,128 +1,160 @@
-// Start-up of a returning player, into the lobby: the real start scene (entry point, managers, game
-// controller) in an offscreen window with GL, on a copy of a stored progress of a player past the first
-// level, so the main scene opens in the lobby.
-//   BM_FirstFrame:   from making the app (window, GL, modules, the start scene) to the end of its first
-//                    drawn frame (the loading screen, and the first Start of every start-scene object:
-//                    the audio manager renders the menu and gameplay music then); the *_cold counters
-//                    are the first run in the process (fonts, shaders and templates still to load), the
-//                    timed figure covers every run; ms_init is the part before the first frame.
-//   BM_LobbyOnScreen: the same up to the first frame in which the lobby is fully shown and the loading
-//                    screen gone; it includes the loading screen's own animations, which run on the real
-//                    clock.
-// Skipped (an error in the output) where no GL context can be made. SDL_VIDEODRIVER=offscreen is set when
-// the environment names no driver.
-#include "BenchCommon.h"
+// The whole game from its start scene, each run in a process of its own (a fork of this pristine one,
+// so nothing is warm that a real start would not find warm):
+// - BM_Startup: wall time from making the app to the first frame of a running level (the level
+//   launched behind the gameplay screen), headless and offscreen with rendering, cold (a fresh data
+//   folder: no saved progress, no cached sounds) and warm (the folder a previous start left).
+// - BM_WholeGame: a headless run of 20 game minutes (72,000 frames) with the autoplay bot, and how many
+//   seconds of game time pass per second of wall time.
+#include "bench/BenchCommon.h"
 
 #include "engine/app/App.h"
-#include "engine/storage/KeyValueStore.h"
-#include "game/core/EventBus.h"
-#include "game/core/Global.h"
-#include "game/core/Statics.h"
-#include "game/progress/PlayerProgress.h"
-#include "game/ui/CommonScreens.h"
-#include "game/ui/UIController.h"
-#include "game/ui/lobby/LobbyScreen.h"
+#include "engine/core/Log.h"
+#include "game/debug/AutoplayBot.h"
+#include "game/gameplay/LevelController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
-
-namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-/// A data folder holding the progress of a player on level 4.
-const fs::path& StoredPlayer() {
-    static const fs::path dir = [] {
-        const fs::path d = fs::temp_directory_path() / "orvane-bench-startup-player";
-        fs::remove_all(d);
-        fs::create_directories(d);
-        Engine::KeyValueStore::Instance().Open(d);
-        Orvane::Progress::PlayerProgress& progress = Orvane::Global::PlayerProgress();
-        progress.SetFirstLevelFinished();
-        progress.SetCompletedLevels(3);
-        progress.Save();
-        Orvane::Statics::ResetAll();
-        Orvane::EventBus::ClearAllListeners();
-        Engine::KeyValueStore::Instance().Close();
-        return d;
-    }();
+namespace {
+
+/// What a child reports: seconds (negative on failure) and frames run.
+struct Outcome {
+    double seconds = -1.0;
+    double frames = 0.0;
+};
+
+/// Runs `body` in a forked child and returns what it wrote back.
+template <class F> Outcome InChild(F&& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const Outcome value = body();
+        [[maybe_unused]] const auto written = write(fds[1], &value, sizeof value);
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    Outcome value;
+    if (read(fds[0], &value, sizeof value) != static_cast<ssize_t>(sizeof value)) value = {};
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return value;
+}
+
+Engine::AppOptions GameOptions(const fs::path& data, bool render) {
+    Engine::AppOptions options;
+    options.headless = !render;
+    options.dataDir = data;
+    // An offscreen run renders every frame on the virtual clock, as `--screenshot` runs do.
+    if (render) options.screenshot = data / "unused.png";
+    return options;
+}
+
+/// Seconds from nothing to the first frame of a running level; negative if none ran in 20 game seconds.
+Outcome StartToRunningLevel(const fs::path& data, bool render) {
+    Engine::Log::SetMinimumLevel(Engine::Log::Level::Error);
+    const auto start = Clock::now();
+    Engine::App app(GameOptions(data, render));
+    if (!app.Init()) return {};
+    for (int frame = 0; frame < 1200; ++frame) {
+        if (!app.Frame()) return {};
+        const Orvane::Flow::LevelController* level = Orvane::Flow::LevelController::Current();
+        if (level && level->IsLaunched())
+            return {std::chrono::duration<double>(Clock::now() - start).count(), frame + 1.0};
+    }
+    return {};
+}
+
+fs::path FreshFolder(const std::string& name) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("orvane-bench-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
     return dir;
 }
 
-/// A fresh copy of the stored player for one start.
-fs::path CopyOfPlayer() {
-    const fs::path d = fs::temp_directory_path() / "orvane-bench-startup-run";
-    fs::remove_all(d);
-    fs::copy(StoredPlayer(), d, fs::copy_options::recursive);
-    return d;
-}
-
-bool LobbyOnScreen() {
-    const Orvane::UI::UIController* ui = Orvane::UI::UIController::Instance();
-    const Orvane::UI::LobbyScreen* lobby = ui ? ui->GetScreen<Orvane::UI::LobbyScreen>() : nullptr;
-    return lobby && lobby->IsShown() && !ui->IsOnScreen<Orvane::UI::LoadingScreen>();
-}
-
-/// One start: seconds to the end of Init (window, modules, the start scene's creation), to the end of the
-/// first frame, and to the first frame with the lobby shown.
-bool StartOnce(double& init, double& firstFrame, double& lobby) {
-    Engine::AppOptions options;
-    options.dataDir = CopyOfPlayer();
-    const auto start = Clock::now();
-    Engine::App app(options);
-    if (!app.Init() || !app.Device()) {
-        app.Shutdown();
-        return false;
+void BM_Startup(benchmark::State& state) {
+    const bool render = state.range(0) != 0;
+    const bool warm = state.range(1) != 0;
+    const fs::path data = FreshFolder("startup");
+    if (warm && InChild([&] { return StartToRunningLevel(data, render); }).seconds < 0.0) {
+        state.SkipWithError("the warming start did not reach a running level");
+        return;
     }
-    init = std::chrono::duration<double>(Clock::now() - start).count();
-    app.Frame();
-    firstFrame = std::chrono::duration<double>(Clock::now() - start).count();
-    for (int i = 0; i < 600 && !LobbyOnScreen(); ++i)
-        app.Frame();
-    lobby = std::chrono::duration<double>(Clock::now() - start).count();
-    app.Shutdown();
-    Orvane::Statics::ResetAll();
-    Orvane::EventBus::ClearAllListeners();
-    return LobbyOnScreen() || lobby > 0.0;
-}
-
-void Run(benchmark::State& state, bool toLobby) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    double init = 0.0, first = 0.0, lobby = 0.0, coldInit = -1.0, coldFirst = -1.0, coldLobby = -1.0;
-    std::vector<double> inits;
+    std::vector<double> seconds;
+    double frames = 0.0;
     for (auto _ : state) {
-        if (!StartOnce(init, first, lobby)) {
-            state.SkipWithError("no GL context can be made here");
-            return;
+        if (!warm) fs::remove_all(data);
+        const Outcome outcome = InChild([&] { return StartToRunningLevel(data, render); });
+        const double s = outcome.seconds;
+        frames = outcome.frames;
+        if (s < 0.0) {
+            state.SkipWithError("no running level");
+            break;
         }
-        if (coldFirst < 0.0) {
-            coldInit = init;
-            coldFirst = first;
-            coldLobby = lobby;
-        }
-        inits.push_back(init);
-        state.SetIterationTime(toLobby ? lobby : first);
+        state.SetIterationTime(s);
+        seconds.push_back(s);
     }
-    state.counters["ms_init_cold"] = coldInit * 1000.0;
-    state.counters["ms_init_median"] = Bench::Percentile(inits, 0.5) * 1000.0;
-    state.counters["ms_first_frame_cold"] = coldFirst * 1000.0;
-    state.counters["ms_lobby_cold"] = coldLobby * 1000.0;
+    state.counters["p50_ms"] = Bench::Percentile(seconds, 0.50) * 1e3;
+    state.counters["max_ms"] = Bench::Percentile(seconds, 1.0) * 1e3;
+    state.counters["frames"] = frames;
+    fs::remove_all(data);
 }
 
-void BM_FirstFrame(benchmark::State& state) {
-    Run(state, false);
-}
-void BM_LobbyOnScreen(benchmark::State& state) {
-    Run(state, true);
+void BM_WholeGame(benchmark::State& state) {
+    constexpr int Frames = 72000; // 20 minutes at 60 frames per second
+    const fs::path data = FreshFolder("wholegame");
+    std::vector<double> rates;
+    for (auto _ : state) {
+        fs::remove_all(data);
+        const double wall = InChild([&]() -> Outcome {
+                                Engine::Log::SetMinimumLevel(Engine::Log::Level::Error);
+                                Orvane::Debug::AutoplayBot::SetEnabled(true);
+                                Engine::AppOptions options = GameOptions(data, false);
+                                options.frames = Frames;
+                                options.seed = 7;
+                                const auto start = Clock::now();
+                                Engine::App app(options);
+                                if (app.Run() != 0) return {};
+                                return {std::chrono::duration<double>(Clock::now() - start).count(), Frames};
+                            }).seconds;
+        if (wall <= 0.0) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        state.SetIterationTime(wall);
+        rates.push_back(Frames / 60.0 / wall);
+    }
+    state.counters["game_minutes"] = Frames / 3600.0;
+    state.counters["x_realtime"] = Bench::Percentile(rates, 0.5);
+    fs::remove_all(data);
 }
 
 } // namespace
 
-BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LobbyOnScreen)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup)
+    ->ArgNames({"render", "warm"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeGame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return Bench::RunQuietly(argc, argv);
