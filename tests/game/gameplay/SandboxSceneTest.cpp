@@ -25,6 +25,10 @@ struct Shot {
     int Width, Height;
 };
 
+void PrintTo(const Shot& s, std::ostream* os) {
+    *os << s.Width << 'x' << s.Height;
+}
+
 class SandboxScene : public testing::TestWithParam<Shot> {
 protected:
     void SetUp() override {

@@ -194,6 +194,12 @@ void Shoot(const Shot& shot) {
     std::cout << "[ screenshot ] " << file.string() << "\n";
 }
 
+void PrintTo(const Shot& s, std::ostream* os) {
+    *os << s.name << ' ' << s.width << 'x' << s.height << ' ' << s.language;
+    if (s.insets.top > 0 || s.insets.bottom > 0 || s.insets.left > 0 || s.insets.right > 0)
+        *os << " with a notch";
+}
+
 class GameScreenshot : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(GameScreenshot, RendersReadableAndUnclipped) {
