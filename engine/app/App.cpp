@@ -251,6 +251,7 @@ int App::Run() {
         if (!Frame()) break;
         ++frame;
     }
+    if (options.afterLastFrame) options.afterLastFrame();
     int code = 0;
     if (options.screenshot && !WriteScreenshot(*options.screenshot)) code = 1;
     Shutdown();

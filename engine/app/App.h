@@ -42,6 +42,8 @@ struct AppOptions {
     /// Open the key-value store in the data folder (tests may keep it closed).
     bool openStore = true;
     std::string windowTitle = "Orvane";
+    /// Called by Run after the last frame, while the scene still stands (before the screenshot).
+    std::function<void()> afterLastFrame;
 };
 
 class App final : public AppHost {
