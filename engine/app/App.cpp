@@ -197,7 +197,8 @@ bool App::Frame() {
     for (auto& s : systems)
         s->LateUpdate();
 
-    RenderFrame();
+    // A window shows every frame; an offscreen run that asked for it draws only what it writes.
+    if (options.renderEveryFrame || !options.screenshot) RenderFrame();
 
     Routines::ResumeAtEndOfFrame();
     for (auto& s : systems)
@@ -217,6 +218,7 @@ bool App::Frame() {
 }
 
 bool App::WriteScreenshot(const std::filesystem::path& file) {
+    if (!options.renderEveryFrame && options.screenshot) RenderFrame();
     for (auto& s : systems)
         if (s->WriteScreenshot(file)) return true;
     if (!device) {

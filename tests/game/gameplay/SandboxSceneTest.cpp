@@ -48,6 +48,7 @@ protected:
         o.startScene = "Scenes/Sandbox";
         o.openStore = false;
         o.dataDir = data->Path();
+        o.renderEveryFrame = false; // only the picture written is looked at
         app = std::make_unique<App>(o);
         return app->Init() && app->Device();
     }

@@ -92,6 +92,7 @@ void Shoot(const Shot& shot) {
     o.startScene = "";
     o.openStore = false;
     o.dataDir = data.Path();
+    o.renderEveryFrame = false; // only the picture written is looked at
     App app(o);
     if (!app.Init() || !app.HasGL()) {
         app.Shutdown();
