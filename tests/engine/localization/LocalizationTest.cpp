@@ -75,6 +75,7 @@ TEST_F(LocalizationTest, BrokenTablesAreReportedByFileAndKeyAndSkipped) {
     Write("Russian.json", "{\n  \"a\": \"А\",\n  \"b\": \n}\n");
     Write("German.json", R"(["not", "an", "object"])");
     Write("French.json", "");
+    Write("Italian.json", R"({"a": "A", "n": 1e400})"); // a number too large for a double
     Engine::Log::Capture capture;
     ASSERT_TRUE(Localization::LoadFolder(dir));
 
@@ -92,9 +93,11 @@ TEST_F(LocalizationTest, BrokenTablesAreReportedByFileAndKeyAndSkipped) {
     EXPECT_TRUE(capture.Contains("Russian.json: /b: not valid JSON at line 4, column 1"));
     EXPECT_TRUE(capture.Contains("German.json: /: the top level must be an object"));
     EXPECT_TRUE(capture.Contains("French.json: /: not valid JSON at line 1, column 0"));
-    EXPECT_EQ(capture.Count("the table is skipped"), 3);
+    EXPECT_TRUE(capture.Contains("Italian.json: /n: not valid JSON at line 1, column 21: number overflow"));
+    EXPECT_EQ(capture.Count("the table is skipped"), 4);
     EXPECT_FALSE(Localization::HasLanguage("Russian"));
     EXPECT_FALSE(Localization::HasLanguage("German"));
+    EXPECT_FALSE(Localization::HasLanguage("Italian"));
 
     Localization::SetLanguage("Russian");
     EXPECT_EQ(Localization::CurrentLanguage(), "English");
