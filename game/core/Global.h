@@ -75,6 +75,14 @@ namespace Servives::Ads {
 class AdsManager;
 class AdsParameters;
 } // namespace Servives::Ads
+namespace Content {
+class ContentManager;
+class ContentParameters;
+} // namespace Content
+namespace Ranks {
+class RanksManager;
+class RanksParameters;
+} // namespace Ranks
 namespace Integrations::IAP {
 class IAPManager;
 class IAPBank;
@@ -133,6 +141,8 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::IAP::IAPManager, IAPManager)
     ORVANE_GLOBAL_MANAGER(Orvane::MetaSystems::MetaSystemsController, MetaSystemsController)
     ORVANE_GLOBAL_MANAGER(Orvane::UI::Lobby::LobbyScreenQueueManager, LobbyScreenQueueManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Content::ContentManager, ContentManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Ranks::RanksManager, RanksManager)
 
     // Configuration assets.
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
@@ -144,6 +154,8 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelEditorParameters, LevelEditorParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Servives::Ads::AdsParameters, AdsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::MetaSystems::MetaSystemsParameters, MetaSystemsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Content::ContentParameters, ContentParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Ranks::RanksParameters, RanksParameters)
 
     // Data banks.
     ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)

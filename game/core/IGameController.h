@@ -1,5 +1,6 @@
 #pragma once
-// What the battle asks of the game controller of the start scene: going back to the lobby.
+// What the battle and the content packs ask of the game controller of the start scene: going back to
+// the lobby, and loading the scene of a picture level.
 //
 // The game controller implements this and publishes itself with SetInstance when it is created (and
 // ClearInstance when destroyed); Global::GameController() returns it, or nullptr while none lives
@@ -14,6 +15,8 @@ public:
     virtual ~IGameController() = default;
     /// Hides the gameplay screen and reloads the main scene (the lobby comes up).
     virtual void LeaveLevel() = 0;
+    /// Hides the lobby and loads the content scene, whose picture level is prepared and started.
+    virtual void LoadContentGameplay() = 0;
 
     /// The live game controller, or nullptr.
     static IGameController* Instance() { return instance; }

@@ -9,6 +9,7 @@
 #include "engine/scene/Template.h"
 #include "game/ads/AdsManager.h"
 #include "game/balls/BallsManager.h"
+#include "game/content/ContentManager.h"
 #include "game/core/DebugParameters.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
@@ -18,6 +19,7 @@
 #include "game/meta/MetaSystemsController.h"
 #include "game/progress/DaysInGameManager.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/ranks/RanksManager.h"
 #include "game/store/IAP.h"
 #include "game/talents/TalentsManager.h"
 #include "game/ui/LobbyScreenQueueManager.h"
@@ -35,7 +37,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // [in brackets] the steps that are here; the others join in their place when they are built:
     //   [1 clock offset], [2 ads parameters], 3 store, [4 perks], [5 system unlocking], [6 purchases],
     //   7 daily rewards, 8 achievements, 9 daily quests, [10 day counting], 11 tutorials, [12 balls],
-    //   [13 lobby queue], [14 talents], 15 battle pass, 16 content packs, 17 ranks, [18 debug menu],
+    //   [13 lobby queue], [14 talents], 15 battle pass, [16 content packs], [17 ranks], [18 debug menu],
     //   19 analytics; then GameInitialized (the game controller loads the main scene).
     // A system with a button on the lobby's battle page says what it does in its own step
     // (UI::Lobby::LobbyPanelButtons::Set), since this table knows both the system and the lobby.
@@ -62,6 +64,8 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
         {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},
         {"LobbyScreenQueueManager.Initialize", [] { Global::LobbyScreenQueueManager().Initialize(); }},
         {"TalentsManager.Initialize", [] { Global::TalentsManager().Initialize(); }},
+        {"ContentManager.Initialize", [] { Global::ContentManager().Initialize(); }},
+        {"RanksManager.Initialize", [] { Global::RanksManager().Initialize(); }},
         {"DebugMenu",
          [] {
              if (IsDebugMode()) CreateDebugMenu();

@@ -38,6 +38,7 @@ public:
     GameControllerStandIn() { SetInstance(this); }
     ~GameControllerStandIn() override { ClearInstance(this); }
     void LeaveLevel() override { ++leaves; }
+    void LoadContentGameplay() override {}
     int leaves = 0;
 };
 
