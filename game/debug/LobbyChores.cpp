@@ -1,5 +1,6 @@
 #include "game/debug/LobbyChores.h"
 
+#include "game/debug/PlayContentChore.h"
 #include "game/debug/PlayLevelChore.h"
 
 namespace Orvane::Debug {
@@ -12,8 +13,10 @@ std::vector<std::unique_ptr<LobbyChore>> MakeLobbyChores() {
     //   1. collect: daily rewards, quests, achievements, battle-pass stages, free store rewards
     //   2. spend coins: buy and merge balls on the board
     //   3. spend gems: talents
-    //   4. PlayLevel: back to the battle tab and press start
+    //   4. now and then a picture level (it buys a pack with gems left over, and leaves the lobby)
+    //   5. PlayLevel: back to the battle tab and press start
     std::vector<std::unique_ptr<LobbyChore>> chores;
+    chores.push_back(std::make_unique<PlayContentChore>());
     chores.push_back(std::make_unique<PlayLevelChore>());
     return chores;
 }

@@ -10,6 +10,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundConfig.h"
 #include "game/balls/BallsParameters.h"
+#include "game/content/ContentManager.h"
 #include "game/core/DebugParameters.h"
 #include "game/core/Global.h"
 #include "game/gameplay/CreativesParameters.h"
@@ -18,6 +19,7 @@
 #include "game/gameplay/perks/PerkConfig.h"
 #include "game/meta/MetaSystemsParameters.h"
 #include "game/progress/Reward.h"
+#include "game/ranks/RanksParameters.h"
 #include "game/store/IAP.h"
 #include "game/talents/TalentsParameters.h"
 
@@ -50,6 +52,10 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
         {"Parameters/MetaSystemsParameters", [] { Global::MetaSystemsParameters(); }},
+        // Initialize checks the packs and every picture (missing, or without a cube on the grid).
+        {"Parameters/ContentParameters", [] { Global::ContentManager().Initialize(); }},
+        {"Parameters/RanksParameters",
+         [] { Global::RanksParameters().Validate(Ranks::RanksParameters::ResourcePath()); }},
         {"Parameters/RewardContentsConfig",
          [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},

@@ -102,7 +102,9 @@ public:
     RecordingGameController() { SetInstance(this); }
     ~RecordingGameController() override { ClearInstance(this); }
     void LeaveLevel() override { ++leaves; }
+    void LoadContentGameplay() override { ++contentLoads; }
     int leaves = 0;
+    int contentLoads = 0;
 };
 
 class FlowTest : public BattleTest {
