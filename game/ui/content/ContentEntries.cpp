@@ -58,7 +58,7 @@ const std::string& ContentPackUI::ProgressLabel() const {
 }
 
 float ContentPackUI::ProgressValue() const {
-    return progressBar ? progressBar->FillAmount() : 0.0f;
+    return progressBar ? progressBar->NormalizedValue() : 0.0f;
 }
 
 void ContentPackUI::SetData(const ContentPackConfig& config) {
@@ -78,7 +78,7 @@ void ContentPackUI::SetData(const ContentPackConfig& config) {
             if (Engine::UI::Image* bg = background.Get()) bg->SetColor(completedColor);
         } else {
             const float progress = content.GetPackPorgress(packID);
-            if (Engine::UI::Image* bar = progressBar.Get()) bar->SetFillAmount(progress);
+            if (Engine::UI::Slider* bar = progressBar.Get()) bar->SetNormalizedValue(progress);
             SetLabel(progressText,
                      Engine::Localization::Format(Engine::Localization::Get(progressTextFormat),
                                                   std::to_string(Extensions::ToPercentages(progress)) + "%"));

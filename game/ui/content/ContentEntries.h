@@ -18,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/Event.h"
 #include "game/progress/Currencies.h"
 #include "game/ui/ButtonUI.h"
@@ -86,7 +87,7 @@ private:
     std::vector<Engine::Ref<Engine::UI::Label>> priceTexts;
     Engine::Ref<Engine::GameObject> likedState;
     Engine::Ref<Engine::GameObject> progressObject;
-    Engine::Ref<Engine::UI::Image> progressBar;
+    Engine::Ref<Engine::UI::Slider> progressBar;
     Engine::Ref<Engine::UI::Label> progressText;
     std::string progressTextFormat = "content_progress";
     Engine::Ref<Engine::GameObject> completedState;
