@@ -184,6 +184,11 @@ TEST_P(ContentScreenshot, PacksLevelsAndAPictureInPlay) {
     EXPECT_FALSE(page->SpawnedPacks()[2]->PurchaseButton()->IsInteractable());
     ExpectTextsFit(lobby()->GetGameObject(), shot.width, shot.height);
     take("content_packs");
+    // The dear pack's button follows the gems: clickable as soon as they reach its price.
+    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 14);
+    EXPECT_FALSE(page->SpawnedPacks()[2]->PurchaseButton()->IsInteractable());
+    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 1);
+    EXPECT_TRUE(page->SpawnedPacks()[2]->PurchaseButton()->IsInteractable());
 
     tap(page->SpawnedPacks()[0]->GetGameObject());
     frames(20);
