@@ -101,7 +101,10 @@ bool SameAsFile(const fs::path& file, const std::vector<uint8_t>& rgba, int size
 }
 
 // The block: grid x grid picture cubes, rows from the far end down, each row from the left, spaced
-// and scaled to fit the field's width; the near row stands where the campaign's near row does.
+// and scaled to fit the field's width; the near row stands kNearRow units nearer than the campaign's
+// near row, so the whole picture shows below the level's header.
+constexpr float kNearRow = 2.0f;
+
 std::string LevelTemplate(int grid) {
     const float spacing = 11.2f / static_cast<float>(grid);
     std::string text = "{\n  \"name\": \"PictureLevel\",\n  \"components\": [{\"type\": \"ContentLevel\"}],\n"
@@ -109,7 +112,7 @@ std::string LevelTemplate(int grid) {
     for (int r = 0; r < grid; ++r) {
         for (int c = 0; c < grid; ++c) {
             const float x = (static_cast<float>(c) - static_cast<float>(grid - 1) * 0.5f) * spacing;
-            const float z = static_cast<float>(grid - 1 - r) * spacing;
+            const float z = static_cast<float>(grid - 1 - r) * spacing - kNearRow;
             text += fmt::format(
                 "    {{\"template\": \"Templates/ContentCube\", \"name\": \"Cube_{}_{}\", "
                 "\"position\": [{:.3f}, {:.3f}, {:.3f}], \"scale\": [{:.3f}, {:.3f}, {:.3f}]}}{}\n",

@@ -20,6 +20,8 @@
 #include "game/core/Statics.h"
 #include "game/gameplay/Cube.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/ui/LevelCompletedScreen.h"
+#include "game/gameplay/ui/PerksScreen.h"
 #include "game/meta/MetaSystemsController.h"
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
@@ -92,7 +94,7 @@ float Spread(const std::filesystem::path& file) {
     return hi - lo;
 }
 
-/// A returning player on level 10 with 45 gems, every system announced, three levels of the first
+/// A returning player on level 10 with 45 gems, every system announced, two levels of the first
 /// pack won and that pack liked.
 void StoreReturningPlayer(const std::filesystem::path& dir) {
     ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
@@ -106,7 +108,7 @@ void StoreReturningPlayer(const std::filesystem::path& dir) {
           EMetaSystemType::DailyQuests, EMetaSystemType::Achievements, EMetaSystemType::Content,
           EMetaSystemType::BattlePass})
         progress.MetaSystemsData().AddMetaSystem(t);
-    progress.ContentData().SetCompletedLevels(1, 3);
+    progress.ContentData().SetCompletedLevels(1, 2);
     progress.ContentData().SwitchLike(1);
     progress.BallsData().SetLevel(0, 0, 2);
     progress.BallsData().SetLevel(1, 0, 5);
@@ -176,9 +178,9 @@ TEST_P(ContentScreenshot, PacksLevelsAndAPictureInPlay) {
     UI::Lobby::Pages::LobbyContentPage* page = lobby()->GetContentPage();
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->SpawnedPacks().size(), 3u);
-    // The first pack is under way (3 of 8, 38 %), the second affordable with 45 gems, the third not.
+    // The first pack is under way (2 of 8, 25 %), the second affordable with 45 gems, the third not.
     EXPECT_FALSE(page->SpawnedPacks()[0]->IsLocked());
-    EXPECT_EQ(page->SpawnedPacks()[0]->ProgressLabel().find("38%") != std::string::npos, true)
+    EXPECT_EQ(page->SpawnedPacks()[0]->ProgressLabel().find("25%") != std::string::npos, true)
         << page->SpawnedPacks()[0]->ProgressLabel();
     EXPECT_TRUE(page->SpawnedPacks()[1]->PurchaseButton()->IsInteractable());
     EXPECT_FALSE(page->SpawnedPacks()[2]->PurchaseButton()->IsInteractable());
@@ -199,7 +201,7 @@ TEST_P(ContentScreenshot, PacksLevelsAndAPictureInPlay) {
     if (!shot.level) {
         app.Shutdown();
     } else {
-        tap(page->SpawnedLevels()[3]->GetGameObject());
+        tap(page->SpawnedLevels()[2]->GetGameObject());
         ASSERT_TRUE(frameUntil(
             [&] {
                 Flow::LevelController* level = Flow::LevelController::Current();
@@ -208,7 +210,8 @@ TEST_P(ContentScreenshot, PacksLevelsAndAPictureInPlay) {
             900));
         frames(30);
         EXPECT_TRUE(Global::ContentManager().IsContentMode());
-        // The first press runs the level; then a fifth of the cubes go, as if shot away.
+        // The first press runs the level; then an eighth of the cubes go, as if shot away (less than
+        // the first perk step), and the block comes nearer.
         const glm::vec2 field(static_cast<float>(shot.width) * 0.5f, static_cast<float>(shot.height) * 0.3f);
         Engine::Input::InjectDown(field);
         app.Frame();
@@ -219,10 +222,27 @@ TEST_P(ContentScreenshot, PacksLevelsAndAPictureInPlay) {
         std::sort(cubes.begin(), cubes.end(), [](Gameplay::Cube* a, Gameplay::Cube* b) {
             return a->GetTransform().Position().z < b->GetTransform().Position().z;
         });
-        for (size_t i = 0; i < cubes.size() / 5; ++i)
+        for (size_t i = 0; i < cubes.size() / 8; ++i)
             cubes[i]->DealDamage(cubes[i]->CurrentHealth());
-        frames(40);
+        frames(240);
         take("content_level_in_play");
+        // The rest of the cubes go: the result screen pays the crowns of a first win.
+        for (Gameplay::Cube* cube : std::vector<Gameplay::Cube*>(ObjectPool<Gameplay::Cube>::GetList()))
+            if (!cube->IsDead()) cube->DealDamage(cube->CurrentHealth());
+        // The perk choices of the cubes shot away come first; the first perk is taken each time.
+        ASSERT_TRUE(frameUntil(
+            [&] {
+                if (auto* perks = ui->GetScreen<UI::PerksScreen>();
+                    perks && perks->IsShown() && !perks->IsHiding())
+                    if (Engine::GameObject* button = perks->GetGameObject().Find("Card/Perks/PerkButton0"))
+                        tap(*button);
+                auto* result = ui->GetScreen<UI::LevelCompletedScreen>();
+                return result && result->IsShown();
+            },
+            1200));
+        frames(60);
+        EXPECT_EQ(Global::PlayerProgress().ContentData().GetCompletedLevels(1), 3);
+        take("content_level_result");
         app.Shutdown();
     }
     if (before)
