@@ -15,6 +15,8 @@
 #include "game/core/TimeManager.h"
 #include "game/debug/AutoplayBot.h"
 #include "game/gameplay/perks/PerksManager.h"
+#include "game/gameplay/ui/LevelCompletedScreen.h"
+#include "game/meta/BattlePassManager.h"
 #include "game/progress/DaysInGameManager.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/store/IAP.h"
@@ -32,7 +34,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // [in brackets] the steps that are here; the others join in their place when they are built:
     //   [1 clock offset], [2 ads parameters], 3 store, [4 perks], 5 system unlocking, [6 purchases],
     //   7 daily rewards, 8 achievements, 9 daily quests, [10 day counting], 11 tutorials, [12 balls],
-    //   13 lobby queue, [14 talents], 15 battle pass, 16 content packs, 17 ranks, [18 debug menu],
+    //   13 lobby queue, [14 talents], [15 battle pass], 16 content packs, 17 ranks, [18 debug menu],
     //   19 analytics; then GameInitialized (the game controller loads the main scene).
     // The audio manager needs no step: it is an object of the start scene and reads the sound and music
     // switches from the progress when it starts (or at its first use, if that comes first); the
@@ -50,6 +52,13 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
         {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},
         {"TalentsManager.Initialize", [] { Global::TalentsManager().Initialize(); }},
+        {"BattlePassManager.Initialize",
+         [] {
+             Global::BattlePassManager().Initialize();
+             // The result screen turns the experience of the level's cubes into its reward.
+             UI::LevelRewardSources::SetGainedBattlePassExperience(
+                 [] { return Global::BattlePassManager().GainedExperience(); });
+         }},
         {"DebugMenu",
          [] {
              if (IsDebugMode()) CreateDebugMenu();
