@@ -12,6 +12,7 @@
 ENGINE_REGISTER_COMPONENT(Orvane::BattlePass::BattlePassRewardContentUI);
 ENGINE_REGISTER_COMPONENT(Orvane::BattlePass::BattlePassStageContentUI);
 ENGINE_REGISTER_COMPONENT(Orvane::BattlePass::BattlePassExperienceBar);
+ENGINE_REGISTER_COMPONENT(Orvane::BattlePass::BattlePassButton);
 
 namespace Orvane::BattlePass {
 
@@ -147,6 +148,32 @@ void BattlePassExperienceBar::Start() {
     if (Engine::UI::Image* logo = seasonLogo.Get())
         if (const auto& icon = BattlePassHelper::GetCurrentSeasonConfig().IconResource())
             logo->SetSprite(icon);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lobby button
+
+void BattlePassButton::Awake() {
+    battlePassManager = &Global::BattlePassManager();
+    if (Engine::UI::Image* image = icon.Get())
+        if (const auto& sprite = BattlePassHelper::GetCurrentSeasonConfig().IconSeason())
+            image->SetSprite(sprite);
+}
+
+void BattlePassButton::OnEnable() {
+    Update();
+}
+
+void BattlePassButton::Update() {
+    if (!battlePassManager) return;
+    const int64_t remaining = battlePassManager->RemainingTimeSeason();
+    if (remaining < 0) return;
+    if (Engine::UI::Label* text = timerText.Get()) text->SetText(SeasonCountdownText(remaining));
+}
+
+void BattlePassButton::Validate(Engine::UI::ValidationReport& report) const {
+    if (!icon) report.Problem("icon", "not set");
+    if (!timerText) report.Problem("timerText", "not set");
 }
 
 } // namespace Orvane::BattlePass

@@ -17,7 +17,12 @@
 // to their counters and the entry refreshes.
 //
 // BattlePassExperienceBar: the experience bar with the season's experience icon as its logo (set when
-// the bar starts). Main thread only.
+// the bar starts).
+//
+// BattlePassButton (on the lobby's battle-pass button): the season's icon, set once when it is created,
+// and the countdown to the season's end, written every frame while it is enabled and the time has not
+// run out (a countdown that has run out keeps its last text; the button goes with the season). The
+// button's click is the lobby page's. Main thread only.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
@@ -140,6 +145,29 @@ public:
 
 private:
     Engine::Ref<Engine::UI::Image> seasonLogo;
+};
+
+class BattlePassManager;
+
+class BattlePassButton : public Engine::Component, public Engine::UI::IValidatable {
+    ENGINE_COMPONENT(BattlePassButton)
+public:
+    static void Describe(Engine::Fields<BattlePassButton>& f) {
+        f.Field("icon", &BattlePassButton::icon).Field("timerText", &BattlePassButton::timerText);
+    }
+
+    Engine::UI::Label* TimerText() const { return timerText.Get(); }
+    Engine::UI::Image* Icon() const { return icon.Get(); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void Validate(Engine::UI::ValidationReport& report) const override;
+
+private:
+    Engine::Ref<Engine::UI::Image> icon;
+    Engine::Ref<Engine::UI::Label> timerText;
+    BattlePassManager* battlePassManager = nullptr;
 };
 
 } // namespace Orvane::BattlePass
