@@ -198,7 +198,11 @@ float BattlePassPopup::FocusPosition(int32_t index) const {
 void BattlePassPopup::UpdateFocus(float duration) {
     Engine::UI::RectTransform* list = stagesList.Get();
     if (!list || stageElements.empty()) return;
-    if (scrollAnimation.IsActive()) scrollAnimation.Complete();
+    if (scrollAnimation.IsActive()) {
+        // Its completion forgets the handle: complete a copy that outlives the call.
+        Engine::TweenHandle running = scrollAnimation;
+        running.Complete();
+    }
     focusedStage = BattlePassHelper::GetFocusStageIndex();
     const float target = FocusPosition(focusedStage);
     Engine::UI::ScrollRect* scroll = scrollView.Get();
