@@ -6,8 +6,10 @@
 #include "game/core/Saturating.h"
 #include "game/core/TimeManager.h"
 #include "game/meta/BattlePassPopups.h"
+#include "game/meta/MetaSystemsController.h"
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/RewardContentUI.h"
 #include "game/ui/UIController.h"
 
@@ -19,13 +21,6 @@ namespace Orvane::BattlePass {
 namespace {
 
 const std::vector<Rewards::Reward> kNoRewards;
-
-/// Whether the battle pass is open to the player.
-// The system unlocking is the one authority on this; it is not in the game yet, and until it is the
-// battle pass opens once the first level is behind the player.
-bool IsBattlePassOpen() {
-    return Global::PlayerProgress().CompletedLevels() >= 1;
-}
 
 } // namespace
 
@@ -95,6 +90,7 @@ void BattlePassHelper::AddExperience(int32_t experience) {
     if (experience <= 0) return;
     const int32_t level = GetCurrentLevel();
     Data().AddExperience(experience);
+    Engine::Log::Info("battle pass: +{} experience ({} in the season)", experience, GetCurrentExperience());
     if (GetCurrentLevel() > level) EventBus::BattlePassStagePassed.Raise();
 }
 
@@ -118,6 +114,8 @@ bool BattlePassHelper::TryGetFirstIndexNotClaimedReward(int32_t& index) {
 }
 
 bool BattlePassHelper::CanClaimStageRewards(int32_t index, bool isPremium) {
+    // The rewards of a season that has ended are lost, not claimable through the pause.
+    if (!Data().IsActiveSeason()) return false;
     if (index < 0 || index > GetCurrentLevel() - 1) return false;
     if (ContainsIndex(index, isPremium)) return false;
     // The premium row pays only once bought; nothing sells it yet.
@@ -158,7 +156,7 @@ int32_t BattlePassHelper::GetStagePrice() {
 }
 
 bool BattlePassHelper::TryBuyStage() {
-    if (IsMaxLevel()) return false;
+    if (IsMaxLevel() || !Data().IsActiveSeason()) return false;
     if (!CurrencyTypeExtensions::Spend(ECurrencyType::Hard, GetStagePrice())) return false;
     AddExperience(GetExperienceToNextLevel());
     return true;
@@ -208,7 +206,7 @@ BattlePassData& BattlePassManager::SavedData() const {
 }
 
 bool BattlePassManager::IsAvailable() const {
-    return IsBattlePassOpen();
+    return Global::MetaSystemsController().IsMetaSystemAvailable(MetaSystems::EMetaSystemType::BattlePass);
 }
 
 bool BattlePassManager::IsSeasonActive() const {
@@ -237,10 +235,12 @@ void BattlePassManager::Tick() {
     BattlePassData& saved = SavedData();
     if (saved.IsActiveSeason() && RemainingTimeSeason() < 0) {
         saved.EndSeason();
+        Engine::Log::Info("battle pass: season {} ends", saved.CompletedSeasons());
         EventBus::BattlePassSeasonEnded.Raise();
     }
     if (!saved.IsActiveSeason() && RemainingTimeStartSeason() < 0) {
         saved.StartSeason();
+        Engine::Log::Info("battle pass: season {} starts", saved.CompletedSeasons() + 1);
         isShowPopup = true;
         EventBus::BattlePassSeasonStarted.Raise();
     }
@@ -253,7 +253,11 @@ void BattlePassManager::PurchaseSeason(int32_t id) {
 void BattlePassManager::OnLobbyScreenActivated() {
     if (!isShowPopup) return;
     isShowPopup = false;
-    if (UI::UIController* ui = Global::UIController()) ui->ShowScreen<BattlePassStartSeasonPopup>();
+    Global::LobbyScreenQueueManager().EnqueueProcess(
+        [] {
+            if (UI::UIController* ui = Global::UIController()) ui->ShowScreen<BattlePassStartSeasonPopup>();
+        },
+        AnnouncementPriority, true);
 }
 
 void BattlePassManager::OnLevelStarted() {

@@ -15,6 +15,11 @@
 // clock's debug offset forward ends and starts seasons. The countdowns (RemainingTimeSeason,
 // RemainingTimeStartSeason) are negative once their moment has passed; views show them as 0 at least.
 //
+// Announcement: a season that starts is announced at the next LobbyScreenActivated through the lobby's
+// queue (priority 0, done once shown): the start-of-season popup, then the battle pass. The pending
+// announcement is not saved; a season that started in a run that ended before the lobby came up again
+// is not announced.
+//
 // Experience. Each level start resets the level's counter (GainedExperience); each destroyed cube adds
 // experienceRewardPerCube to it while the system is open, season or not, main level or picture level.
 // The result screen turns it into a BattlePassExperience reward for main levels while a season runs.
@@ -26,14 +31,14 @@
 //
 // Level: the number of stages reached, 1 to the stage count (the first stage at any experience; with
 // fewer than two stages, the count). Stage index i (0-based, shown as i + 1) is reached when
-// i <= level - 1. Claims (ClaimStageRewards): a stage already claimed on that row, above the level, or
-// a premium row not bought, is refused (false, nothing changes, nothing is raised); otherwise the claim
-// is recorded first (saved), every reward of the row is granted as listed (unmerged; coins scaled by
-// the player's level), then BattlePassStageRewardsClaimed(i + 1, isPremium). The rest of the next stage
-// (index = level, never at the top level) costs remaining / span x its UnlockPrice gems, in single
-// precision, truncated: the rest of a stage that is almost reached may cost 0 and is then free.
-// TryBuyStage spends that price and adds exactly the remaining experience; short of gems it changes
-// nothing. Main thread only.
+// i <= level - 1. Claims (ClaimStageRewards): outside a running season, a stage already claimed on
+// that row, above the level, or a premium row not bought, is refused (false, nothing changes, nothing is
+// raised); otherwise the claim is recorded first (saved), every reward of the row is granted as listed
+// (unmerged; coins scaled by the player's level), then BattlePassStageRewardsClaimed(i + 1, isPremium). The
+// rest of the next stage (index = level, never at the top level) costs remaining / span x its UnlockPrice
+// gems, in single precision, truncated: the rest of a stage that is almost reached may cost 0 and is then
+// free. TryBuyStage spends that price and adds exactly the remaining experience; short of gems, or outside a
+// running season, it changes nothing. Main thread only.
 #include "game/core/Singleton.h"
 #include "game/core/UpdateSystem.h"
 #include "game/meta/BattlePassParameters.h"
@@ -77,7 +82,7 @@ public:
     /// The lowest reached stage whose free reward is not claimed; false (index 0) when there is none.
     static bool TryGetFirstIndexNotClaimedReward(int32_t& index);
 
-    /// Whether the player may claim this row of the stage now.
+    /// Whether the player may claim this row of the stage now (a running season, reached, unclaimed).
     static bool CanClaimStageRewards(int32_t index, bool isPremium);
     /// Claims a row of a stage (see the header); false when refused.
     static bool ClaimStageRewards(int32_t index, bool isPremium);
@@ -85,7 +90,7 @@ public:
     static const std::vector<Rewards::Reward>& GetStageRewards(int32_t index, bool isPremium);
     /// Gems for the rest of the next stage; 0 at the top level.
     static int32_t GetStagePrice();
-    /// Buys the rest of the next stage; false when at the top level or short of gems.
+    /// Buys the rest of the next stage; false at the top level, outside a season or short of gems.
     static bool TryBuyStage();
     /// The stage the ladder should show: the first reached one with an unclaimed free reward, else the
     /// highest reached one.
@@ -96,6 +101,9 @@ class BattlePassManager : public Singleton<BattlePassManager>, public IUpdatable
 public:
     /// Seconds between two checks of the season clock.
     static constexpr float TimeUpdateInterval = 0.2f;
+    /// Priority of a new season's announcement in the lobby queue (with the daily popups, after the
+    /// announcements of new systems and the tutorials).
+    static constexpr int32_t AnnouncementPriority = 0;
 
     BattlePassManager() = default;
     ~BattlePassManager() override;
@@ -106,7 +114,7 @@ public:
     void Initialize();
     bool IsInitialized() const { return isInitialized; }
 
-    /// Whether the system is open to the player.
+    /// Whether the system is open to the player (the system unlocking decides).
     bool IsAvailable() const;
     bool IsSeasonActive() const;
     /// Experience from the cubes of the level being played.

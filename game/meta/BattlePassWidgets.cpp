@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/IntegerFormatter.h"
 #include "game/meta/BattlePassManager.h"
@@ -13,6 +14,7 @@ ENGINE_REGISTER_COMPONENT(Orvane::BattlePass::BattlePassRewardContentUI);
 ENGINE_REGISTER_COMPONENT(Orvane::BattlePass::BattlePassStageContentUI);
 ENGINE_REGISTER_COMPONENT(Orvane::BattlePass::BattlePassExperienceBar);
 ENGINE_REGISTER_COMPONENT(Orvane::BattlePass::BattlePassButton);
+ENGINE_REGISTER_COMPONENT(Orvane::BattlePass::BattlePassAlertIndicator);
 
 namespace Orvane::BattlePass {
 
@@ -174,6 +176,29 @@ void BattlePassButton::Update() {
 void BattlePassButton::Validate(Engine::UI::ValidationReport& report) const {
     if (!icon) report.Problem("icon", "not set");
     if (!timerText) report.Problem("timerText", "not set");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Alert dot
+
+void BattlePassAlertIndicator::AddListeners() {
+    EventBus::BattlePassSeasonExperienceChanged.Subscribe(this, &BattlePassAlertIndicator::UpdateState);
+    EventBus::BattlePassStageRewardsClaimed.Subscribe(this, &BattlePassAlertIndicator::OnRewardsClaimed);
+    EventBus::BattlePassSeasonStarted.Subscribe(this, &BattlePassAlertIndicator::UpdateState);
+    EventBus::BattlePassSeasonEnded.Subscribe(this, &BattlePassAlertIndicator::UpdateState);
+}
+
+void BattlePassAlertIndicator::RemoveListeners() {
+    EventBus::BattlePassSeasonExperienceChanged.Unsubscribe(this, &BattlePassAlertIndicator::UpdateState);
+    EventBus::BattlePassStageRewardsClaimed.Unsubscribe(this, &BattlePassAlertIndicator::OnRewardsClaimed);
+    EventBus::BattlePassSeasonStarted.Unsubscribe(this, &BattlePassAlertIndicator::UpdateState);
+    EventBus::BattlePassSeasonEnded.Unsubscribe(this, &BattlePassAlertIndicator::UpdateState);
+}
+
+bool BattlePassAlertIndicator::CheckConditions() {
+    int32_t index = 0;
+    return BattlePassHelper::Data().IsActiveSeason() &&
+           BattlePassHelper::TryGetFirstIndexNotClaimedReward(index);
 }
 
 } // namespace Orvane::BattlePass

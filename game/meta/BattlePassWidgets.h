@@ -22,7 +22,11 @@
 // BattlePassButton (on the lobby's battle-pass button): the season's icon, set once when it is created,
 // and the countdown to the season's end, written every frame while it is enabled and the time has not
 // run out (a countdown that has run out keeps its last text; the button goes with the season). The
-// button's click is the lobby page's. Main thread only.
+// button's click is the lobby page's.
+//
+// BattlePassAlertIndicator (the dot on that button): shown exactly while a season runs and one of its
+// reached stages has an unclaimed free reward; checked again after every change of experience, every
+// claim and every start and end of a season. Main thread only.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
@@ -30,6 +34,7 @@
 #include "engine/ui/Validation.h"
 #include "game/core/Event.h"
 #include "game/meta/BattlePassParameters.h"
+#include "game/ui/AlertIndicatorBase.h"
 #include "game/ui/ButtonUI.h"
 #include "game/ui/CurrencyDisplay.h"
 
@@ -168,6 +173,20 @@ private:
     Engine::Ref<Engine::UI::Image> icon;
     Engine::Ref<Engine::UI::Label> timerText;
     BattlePassManager* battlePassManager = nullptr;
+};
+
+class BattlePassAlertIndicator : public AlertIndicatorBase {
+    ENGINE_COMPONENT(BattlePassAlertIndicator)
+public:
+    static void Describe(Engine::Fields<BattlePassAlertIndicator>& f) { f.Base<AlertIndicatorBase>(); }
+
+protected:
+    void AddListeners() override;
+    void RemoveListeners() override;
+    bool CheckConditions() override;
+
+private:
+    void OnRewardsClaimed(int, bool) { UpdateState(); }
 };
 
 } // namespace Orvane::BattlePass

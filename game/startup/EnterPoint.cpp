@@ -17,6 +17,7 @@
 #include "game/gameplay/LevelRewards.h"
 #include "game/gameplay/perks/PerksManager.h"
 #include "game/meta/BattlePassManager.h"
+#include "game/meta/BattlePassPopups.h"
 #include "game/meta/MetaSystemsController.h"
 #include "game/progress/DaysInGameManager.h"
 #include "game/progress/PlayerProgress.h"
@@ -25,6 +26,7 @@
 #include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/PromoRewardedProvider.h"
 #include "game/ui/UIController.h"
+#include "game/ui/lobby/LobbyPanelButtons.h"
 #include "game/ui/lobby/NewMetaSystemScreen.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::Startup::EnterPoint);
@@ -70,6 +72,12 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
              // A level's result turns the experience of its cubes into its reward.
              Flow::LevelRewards::SetGainedBattlePassExperience(
                  [] { return Global::BattlePassManager().GainedExperience(); });
+             UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::BattlePass,
+                                               {[] { return Global::BattlePassManager().IsSeasonActive(); },
+                                                [] {
+                                                    if (UI::UIController* ui = Global::UIController())
+                                                        ui->ShowScreen<BattlePass::BattlePassPopup>();
+                                                }});
          }},
         {"DebugMenu",
          [] {

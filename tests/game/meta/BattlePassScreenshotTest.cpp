@@ -1,8 +1,9 @@
-// The battle pass as the player sees it, rendered offscreen: the ladder scrolled to a stage whose free
-// reward waits to be claimed, the announcement of a new season, and the result of a won level that
-// carries the season's experience. Every text must be readable and fit its box and lie on screen, and
-// the pictures must hold more than a backdrop. The PNGs go to battle-pass/ under the test's working
-// folder (build/<preset>/tests/) for a person to look at. Skipped where no GL context can be made.
+// The battle pass as the player sees it, rendered offscreen: its button on the lobby's battle page,
+// the ladder scrolled to a stage whose free reward waits to be claimed, the announcement of a new season, and
+// the result of a won level that carries the season's experience. Every text must be readable and fit its box
+// and lie on screen, and the pictures must hold more than a backdrop. The PNGs go to battle-pass/ under the
+// test's working folder (build/<preset>/tests/) for a person to look at. Skipped where no GL context can be
+// made.
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
 #include "engine/localization/Localization.h"
@@ -17,8 +18,10 @@
 #include "game/meta/BattlePassManager.h"
 #include "game/meta/BattlePassPopups.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/startup/EnterPoint.h"
 #include "game/ui/RewardContentUI.h"
 #include "game/ui/UIController.h"
+#include "game/ui/lobby/LobbyScreen.h"
 #include "support/EngineTest.h"
 #include "support/Screenshots.h"
 
@@ -76,6 +79,12 @@ struct Shot {
     Engine::UI::SafeAreaInsets insets;
 };
 
+void PrintTo(const Shot& s, std::ostream* os) {
+    *os << s.width << 'x' << s.height << ' ' << s.language;
+    if (s.insets.top > 0 || s.insets.bottom > 0 || s.insets.left > 0 || s.insets.right > 0)
+        *os << " with a notch";
+}
+
 class BattlePassScreenshot : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(BattlePassScreenshot, LadderAnnouncementAndResultWithSeasonExperience) {
@@ -105,9 +114,22 @@ TEST_P(BattlePassScreenshot, LadderAnnouncementAndResultWithSeasonExperience) {
     ASSERT_NE(ui, nullptr);
     Engine::GameObject::Create("UpdateSystem")->AddComponent<UpdateSystem>();
     Global::PlayerProgress().SetCompletedLevels(12);
-    Global::BattlePassManager().Initialize();
+    for (const Startup::InitializationStep& step : Startup::EnterPoint::InitializationSteps())
+        if (step.name == "BattlePassManager.Initialize") step.run();
     frames(15);
     ASSERT_TRUE(Global::BattlePassManager().IsSeasonActive());
+
+    // The battle page of the lobby with the season's button, its countdown and its dot.
+    auto* lobby = ui->ShowScreen<UI::LobbyScreen>(std::make_shared<UI::LobbyScreen::Parameters>());
+    ASSERT_NE(lobby, nullptr);
+    frames(60);
+    auto* alert = lobby->GetGameObject().GetComponentInChildren<BattlePass::BattlePassAlertIndicator>();
+    ASSERT_TRUE(alert && alert->IsShown());
+    ExpectReadable(lobby->GetGameObject(), shot.width, shot.height);
+    ASSERT_TRUE(app.WriteScreenshot(dir / ("lobby" + suffix)));
+    EXPECT_GT(Spread(dir / ("lobby" + suffix)), 0.2f);
+    ui->DestroyAllScreens();
+    frames(2);
 
     // Stage 3 reached, stage 1 claimed: the ladder scrolls to stage 2, which waits to be claimed.
     BattlePass::BattlePassHelper::AddExperience(420);
@@ -134,9 +156,7 @@ TEST_P(BattlePassScreenshot, LadderAnnouncementAndResultWithSeasonExperience) {
     ui->DestroyAllScreens();
     frames(2);
 
-    // A won level of 37 cubes: coins, gems and the season's experience, in that order.
-    UI::LevelRewardSources::SetGainedBattlePassExperience(
-        [] { return Global::BattlePassManager().GainedExperience(); });
+    // A won level of 37 cubes: gems, coins and the season's experience.
     EventBus::LevelStarted.Raise();
     for (int i = 0; i < 37; ++i)
         EventBus::CubeDestroyed.Raise(nullptr);

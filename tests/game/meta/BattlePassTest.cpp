@@ -60,7 +60,13 @@ protected:
             WriteAsset(std::string("Parameters/BattlePass/") + name + ".json",
                        std::string(R"({"id": )") + std::to_string(name[0] - 'A' + 1) +
                            R"(, "seasonName": "season_)" + name + R"("})");
-        Global::PlayerProgress().SetCompletedLevels(10); // the battle pass is open
+        // The battle pass opens with level 10, after 9 completed levels.
+        WriteAsset("Parameters/MetaSystemsParameters.json", R"({"metaSystems": [
+            {"type": "DailyRewards", "levelToUnlock": 2, "name": "a"}, {"type": "DailyQuests", "levelToUnlock": 3, "name": "b"},
+            {"type": "Achievements", "levelToUnlock": 4, "name": "c"}, {"type": "Upgrades", "levelToUnlock": 5, "name": "d"},
+            {"type": "Balls", "levelToUnlock": 1, "name": "e"}, {"type": "BattlePass", "levelToUnlock": 10, "name": "f"},
+            {"type": "Content", "levelToUnlock": 12, "name": "g"}]})");
+        Global::PlayerProgress().SetCompletedLevels(10);
         Global::BattlePassManager().Initialize();
 
         EventBus::BattlePassSeasonStarted.Subscribe(this, [this] { events.push_back("started"); });
@@ -165,6 +171,9 @@ TEST_F(BattlePassRules, ExperienceOfThePauseIsWipedAtTheNextStart) {
     EXPECT_GT(M().RemainingTimeStartSeason(), 0);
     EXPECT_EQ(SeasonCountdownText(M().RemainingTimeSeason()),
               TimeManager::GetLocalizedStringFromRemainingTime(0));
+    EXPECT_FALSE(BattlePassHelper::ClaimStageRewards(0, false)) << "an ended season's rewards are lost";
+    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 100);
+    EXPECT_FALSE(BattlePassHelper::TryBuyStage());
 
     Rewards::RewardExtensions::Receive(Experience(40));
     EXPECT_EQ(Data().SeasonExperience(), 160) << "experience is still added between seasons";

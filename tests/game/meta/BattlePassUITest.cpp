@@ -1,6 +1,8 @@
 // The battle-pass popups on the shipped templates and ladder, driven by taps: the ladder's states and
 // its scroll to the stage that matters, a claim, buying the rest of a stage, the premium offer that sells
-// nothing, the season's announcement, and every popup closing when the season ends.
+// nothing, the season's announcement, and every popup closing when the season ends; and the battle
+// pass in the shipped lobby: the announcement through the lobby's queue, the button with its countdown
+// and alert dot on the battle page's right panel, which shows only while a season runs.
 #include "game/ui/UIFixture.h"
 
 #include "engine/core/Application.h"
@@ -9,6 +11,10 @@
 #include "game/meta/BattlePassPopups.h"
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/startup/EnterPoint.h"
+#include "game/ui/LobbyScreenQueueManager.h"
+#include "game/ui/lobby/LobbyScreen.h"
+#include "game/ui/lobby/pages/LobbyBattlePage.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +34,10 @@ protected:
         ui = MakeCanvas();
         ASSERT_NE(ui, nullptr);
         Global::PlayerProgress().SetCompletedLevels(10);
-        Global::BattlePassManager().Initialize();
+        // The battle pass's own start-up step: the manager, its experience row and its lobby button.
+        for (const Startup::InitializationStep& step : Startup::EnterPoint::InitializationSteps())
+            if (step.name == "BattlePassManager.Initialize") step.run();
+        ASSERT_TRUE(Global::BattlePassManager().IsInitialized());
         Step(13); // the first tick starts season 1
         ASSERT_TRUE(Global::BattlePassManager().IsSeasonActive());
     }
@@ -190,6 +199,57 @@ TEST_F(BattlePassUI, EveryBattlePassPopupClosesWhenTheSeasonEnds) {
     EXPECT_TRUE(WaitGone<BattlePassStartSeasonPopup>());
     Step(30);
     EXPECT_FALSE(ui->IsOnScreen<BattlePassPopup>()) << "an ended season's announcement opens nothing";
+}
+
+TEST_F(BattlePassUI, TheLobbyAnnouncesTheSeasonAndShowsItsButtonWhileItRuns) {
+    Global::LobbyScreenQueueManager().Initialize();
+    auto p = std::make_shared<UI::LobbyScreen::Parameters>();
+    UI::LobbyScreen* lobby = ui->ShowScreen<UI::LobbyScreen>(p);
+    ASSERT_NE(lobby, nullptr);
+    StepSeconds(0.8f);
+    auto* start = ui->GetScreen<BattlePassStartSeasonPopup>();
+    ASSERT_TRUE(start && start->IsShown()) << "the lobby's queue announces the new season";
+    EXPECT_FALSE(Global::BattlePassManager().IsShowPopupPending());
+    Tap(start->GotItButton()->GetGameObject());
+    ASSERT_TRUE(WaitGone<BattlePassStartSeasonPopup>());
+    auto* ladder = ui->GetScreen<BattlePassPopup>();
+    ASSERT_NE(ladder, nullptr);
+    ladder->Hide();
+    ASSERT_TRUE(WaitGone<BattlePassPopup>());
+    ASSERT_TRUE(ui->IsLobbyScreenActive());
+
+    UI::Lobby::Pages::LobbyBattlePage* page = lobby->BattlePage();
+    ASSERT_NE(page, nullptr);
+    Engine::GameObject& button = page->BattlePassButton()->GetGameObject();
+    Engine::GameObject* panel = page->GetGameObject().Find("SafeArea/RightPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->ActiveSelf() && button.ActiveSelf());
+    auto* widget = button.GetComponent<BattlePassButton>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(Text(widget->TimerText()),
+              SeasonCountdownText(Global::BattlePassManager().RemainingTimeSeason()));
+    EXPECT_EQ(widget->Icon()->GetSprite(), BattlePassHelper::GetCurrentSeasonConfig().IconSeason());
+    auto* alert = button.GetComponentInChildren<BattlePassAlertIndicator>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->IsShown()) << "the first stage's reward waits";
+
+    // The button opens the ladder; a claim there clears the dot.
+    Tap(button);
+    StepSeconds(0.6f);
+    ladder = ui->GetScreen<BattlePassPopup>();
+    ASSERT_NE(ladder, nullptr);
+    Tap(ladder->StageElement(0)->FreeCell()->GetGameObject());
+    EXPECT_TRUE(BattlePassHelper::ContainsIndex(0, false));
+    EXPECT_FALSE(alert->IsShown());
+    BattlePassHelper::AddExperience(200); // stage 2 reached
+    EXPECT_TRUE(alert->IsShown());
+
+    // The season ends: the ladder closes and the button and its panel go at once.
+    clock->Advance(Global::BattlePassParameters().SeasonDuration() + 1);
+    Step(13);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(button.ActiveSelf());
+    EXPECT_TRUE(WaitGone<BattlePassPopup>());
 }
 
 } // namespace
