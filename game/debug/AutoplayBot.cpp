@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Events.h"
+#include "game/content/ContentManager.h"
 #include "game/core/Constants.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
@@ -71,20 +72,31 @@ void AutoplayBot::OnLevelLaunched() {
     cubesDestroyed = 0;
 }
 
+namespace {
+// "level 7" in the campaign, "picture level 2 of pack 1" in a content pack (whose results pay no
+// campaign rewards, so the log keeps the two apart).
+std::string LevelName() {
+    const Flow::LevelController* level = Flow::LevelController::Current();
+    const int number = level ? level->LoadingLevelIndex() + 1 : 0;
+    const Content::ContentManager& content = Global::ContentManager();
+    if (content.IsContentMode())
+        return fmt::format("picture level {} of pack {}", number, content.CurrentPackID());
+    return fmt::format("level {}", number);
+}
+} // namespace
+
 void AutoplayBot::OnLevelCompleted() {
     ++levelsWon;
-    const Flow::LevelController* level = Flow::LevelController::Current();
     Engine::Log::Info(
-        "autoplay: level {} won in {} frames with {} shots and {} cubes destroyed ({} won in this run)",
-        level ? level->LoadingLevelIndex() + 1 : 0, Engine::Time::FrameCount() - launchFrame,
-        shots - launchShots, cubesDestroyed, levelsWon);
+        "autoplay: {} won in {} frames with {} shots and {} cubes destroyed ({} won in this run)",
+        LevelName(), Engine::Time::FrameCount() - launchFrame, shots - launchShots, cubesDestroyed,
+        levelsWon);
 }
 
 void AutoplayBot::OnLevelFailed(Levels::ELevelFailReason reason) {
     ++levelsLost;
-    const Flow::LevelController* level = Flow::LevelController::Current();
-    Engine::Log::Info("autoplay: level {} lost ({}) after {} frames with {} shots and {} cubes destroyed",
-                      level ? level->LoadingLevelIndex() + 1 : 0,
+    Engine::Log::Info("autoplay: {} lost ({}) after {} frames with {} shots and {} cubes destroyed",
+                      LevelName(),
                       reason == Levels::ELevelFailReason::Death ? "the cannon was destroyed" : "left",
                       Engine::Time::FrameCount() - launchFrame, shots - launchShots, cubesDestroyed);
 }

@@ -23,8 +23,9 @@
 //     there. While such a screen is up and offers nothing to tap yet, the bot neither taps nor shoots.
 // It waits while the loading screen is up. Each level's outcome is logged ("autoplay: level N won in F
 // frames with S shots and C cubes destroyed", "... lost (...)"; C counts the cubes that hits
-// destroyed, not those that reached the danger line). With SetLevelsToPlay(n, onStop) it stops the game in
-// the lobby once n attempts have ended and the lobby has shown what it queued (onStop asks the app to quit).
+// destroyed, not those that reached the danger line; a picture level says "picture level N of pack P").
+// With SetLevelsToPlay(n, onStop) it stops the game in the lobby once n attempts have ended and the
+// lobby has shown what it queued (onStop asks the app to quit).
 // Waits count frames, not seconds, so a paused game does not stall it. One bot per run: AutoplayBot::Create
 // makes it on an object that survives scene changes. Main thread only.
 #include "engine/routines/Routine.h"

@@ -42,7 +42,7 @@ TEST(ContentRun, TheBotWinsAPictureLevelAndThePackAndThePointsAreSaved) {
     const Engine::Json progress = StoredProgress(dir.Path());
     ASSERT_TRUE(progress.is_object()) << log;
     EXPECT_NE(log.find("lobby chore \"play picture level\""), std::string::npos) << log;
-    EXPECT_NE(log.find("won in"), std::string::npos) << log;
+    EXPECT_NE(log.find("autoplay: picture level 1 of pack 1 won in"), std::string::npos) << log;
     const Engine::Json& packs = progress["contentData"]["packs"];
     ASSERT_TRUE(packs.is_array() && !packs.empty()) << progress.dump();
     EXPECT_EQ(packs[0]["ID"], 1);
