@@ -461,32 +461,4 @@ void main() {
 }
 )";
 
-inline constexpr const char* SpriteVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uTargetSize;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* SpriteFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform float uTextureSrgb;
-layout(location = 0) out vec4 oColor;
-void main() {
-    vec4 t = texture(uTexture, vUV);
-    // sRGB textures come back linear; the overlay target holds sRGB values.
-    if (uTextureSrgb > 0.5) t.rgb = pow(max(t.rgb, vec3(0.0)), vec3(1.0 / 2.2));
-    oColor = t * vColor;
-}
-)";
-
 } // namespace Engine::Render::Detail::Shaders

@@ -7,7 +7,6 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -179,7 +178,7 @@ TEST_P(OffscreenRender, BloomSpreadsFurtherWithMoreDiffusion) {
     EXPECT_GT(wide.r, narrow.r + 0.02f) << narrow.r << " vs " << wide.r;
 }
 
-TEST_P(OffscreenRender, OverlayPassDrawsOverThePictureAndLabelsShow) {
+TEST_P(OffscreenRender, BillboardLabelsShow) {
     GlContext gl(GetParam(), {256, 256});
     if (!gl.Ok()) GTEST_SKIP() << "no GL context here";
     Renderer& r = *gl.Render;
@@ -187,14 +186,6 @@ TEST_P(OffscreenRender, OverlayPassDrawsOverThePictureAndLabelsShow) {
     Camera cam;
     cam.Viewport = {0, 0, 256, 256};
     cam.Position = {0, 0, -4};
-    bool ran = false;
-    int id = r.AddOverlay(10, [&](OverlayContext& ctx) {
-        ran = true;
-        EXPECT_EQ(ctx.TargetSize, glm::ivec2(256, 256));
-        ctx.Sprites->Draw({{10, 10}, {60, 40}, {0, 0}, {1, 1}, {0, 1, 0, 1}});
-        ctx.Sprites->SetClipRect(glm::ivec4(200, 200, 20, 20));
-        ctx.Sprites->Draw({{150, 150}, {250, 250}, {0, 0}, {1, 1}, {1, 0, 0, 1}});
-    });
     auto quads = font.Layout("88", 1.2f, glm::vec4(1.0f, 0.9f, 0.2f, 1.0f));
     r.BeginFrame(cam, {256, 256});
     GlyphRun run;
@@ -204,18 +195,12 @@ TEST_P(OffscreenRender, OverlayPassDrawsOverThePictureAndLabelsShow) {
     r.SubmitGlyphs(run);
     r.EndFrame();
     Image img = r.CaptureFrame();
-    img.SavePng(OutputFile(GetParam() == GraphicsApi::OpenGL33 ? "render_overlay_gl33.png"
-                                                               : "render_overlay_gles30.png"));
-    EXPECT_TRUE(ran);
-    EXPECT_TRUE(Leads(Mean(img, 15, 15, 55, 35), 1, 0.5f));
-    // Clipped: red only inside the clip rectangle.
-    EXPECT_TRUE(Leads(Mean(img, 202, 202, 218, 218), 0, 0.5f));
-    EXPECT_FALSE(Leads(Mean(img, 160, 160, 190, 190), 0, 0.3f));
+    img.SavePng(OutputFile(GetParam() == GraphicsApi::OpenGL33 ? "render_labels_gl33.png"
+                                                               : "render_labels_gles30.png"));
     // The yellow digits in the middle of the picture.
     glm::vec3 centre = Mean(img, 100, 100, 156, 156);
     EXPECT_GT(centre.r, 0.2f);
     EXPECT_GT(centre.r, centre.b + 0.08f);
-    r.RemoveOverlay(id);
 }
 
 TEST_P(OffscreenRender, PictureCubesShowTheirCellOfTheTextureByOffset) {
