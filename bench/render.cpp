@@ -92,6 +92,7 @@ void BM_ComponentsFrame1000Cubes(benchmark::State& state) {
     state.counters["draw_calls"] = info.Stats.DrawCalls;
     state.counters["instances"] = info.Stats.Instances;
     state.counters["glyphs"] = info.Stats.Glyphs;
+    state.counters["triangles"] = info.Stats.Triangles;
     // Walking the components and submitting them, and the whole render call without the GPU wait.
     state.counters["submit_cpu_ms"] = submit / n;
     state.counters["render_cpu_ms"] = render / n;
@@ -193,19 +194,21 @@ void Report(benchmark::State& state, const FrameStats& s) {
     state.counters["end_frame_cpu_ms"] = s.EndFrameMs;
 }
 
-// CPU cost of submitting 1,000 cubes and their labels (resolving overrides, building glyph quads).
+// CPU cost of submitting 1,000 cubes (resolving overrides), without (0) and with (1) their labels; the
+// difference is what the labels cost, the figure the label component is held to.
 void BM_Submit1000Cubes(benchmark::State& state) {
     Bench& b = Shared();
     if (!b.Render) {
         state.SkipWithError("no GL context");
         return;
     }
+    const bool labels = state.range(0) != 0;
     for (auto _ : state) {
-        b.Submit(true);
+        b.Submit(labels);
         b.Render->DiscardFrame();
     }
 }
-BENCHMARK(BM_Submit1000Cubes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Submit1000Cubes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One whole frame: submit, draw (shadows, outlines, bloom, labels), and wait for the GPU to finish.
 void BM_Frame1000Cubes(benchmark::State& state) {

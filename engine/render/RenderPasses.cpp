@@ -242,7 +242,7 @@ void Renderer::Impl::DrawMeshBatches(const std::vector<Batch>& batches, bool tra
 void Renderer::Impl::DrawGlyphs(const SceneView& view, bool depthTested, FrameStats& stats) {
     std::vector<GlyphBucket*> buckets;
     for (auto& b : Glyphs)
-        if (b.DepthTest == depthTested && !b.Vertices.empty()) buckets.push_back(&b);
+        if (b.DepthTest == depthTested && !b.Instances.empty()) buckets.push_back(&b);
     if (buckets.empty()) return;
     std::stable_sort(buckets.begin(), buckets.end(), [](auto* a, auto* b) { return a->Layer < b->Layer; });
     Glyph.Use();
@@ -265,11 +265,11 @@ void Renderer::Impl::DrawGlyphs(const SceneView& view, bool depthTested, FrameSt
         if (!tex) continue;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex->Handle());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->Vertices.size() * sizeof(GlyphVertex)),
-                     b->Vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b->Vertices.size()));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->Instances.size() * sizeof(GlyphInstance)),
+                     b->Instances.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b->Instances.size()));
         stats.DrawCalls++;
-        stats.Glyphs += static_cast<int>(b->Vertices.size() / 6);
+        stats.Glyphs += static_cast<int>(b->Instances.size());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_DEPTH_TEST);

@@ -87,16 +87,21 @@ bool Renderer::Impl::Build() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), (void*)offsetof(LineVertex, Line));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), (void*)offsetof(LineVertex, Dash));
 
+    // Glyphs: one instance per quad, the corners made in the vertex shader.
     glGenVertexArrays(1, &GlyphVao);
     glGenBuffers(1, &GlyphVbo);
     glBindVertexArray(GlyphVao);
     glBindBuffer(GL_ARRAY_BUFFER, GlyphVbo);
-    for (GLuint i = 0; i < 3; ++i)
+    const std::pair<GLint, size_t> glyphAttributes[] = {
+        {4, offsetof(GlyphInstance, Rect)},  {4, offsetof(GlyphInstance, UvRect)},
+        {4, offsetof(GlyphInstance, Color)}, {4, offsetof(GlyphInstance, Origin)},
+        {3, offsetof(GlyphInstance, AxisX)}, {3, offsetof(GlyphInstance, AxisY)}};
+    for (GLuint i = 0; i < std::size(glyphAttributes); ++i) {
         glEnableVertexAttribArray(i);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GlyphVertex),
-                          (void*)offsetof(GlyphVertex, Position));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GlyphVertex), (void*)offsetof(GlyphVertex, Uv));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GlyphVertex), (void*)offsetof(GlyphVertex, Color));
+        glVertexAttribPointer(i, glyphAttributes[i].first, GL_FLOAT, GL_FALSE, sizeof(GlyphInstance),
+                              reinterpret_cast<const void*>(glyphAttributes[i].second));
+        glVertexAttribDivisor(i, 1);
+    }
 
     // Particles: one quad, instanced.
     glGenVertexArrays(1, &ParticleVao);
@@ -263,6 +268,10 @@ void Renderer::BeginFrame(const Camera& camera, glm::ivec2 targetSize) {
     m.FrameTextures.clear();
     m.LineVertices.clear();
     m.LineRanges.clear();
+    for (GlyphBucket& b : m.Glyphs) {
+        b.Instances.clear();
+        m.SpareGlyphStorage.push_back(std::move(b.Instances));
+    }
     m.Glyphs.clear();
     m.ParticleViews.clear();
 }
@@ -389,6 +398,10 @@ void Renderer::SubmitGlyphs(const GlyphRun& run) {
     if (!bucket) {
         m.Glyphs.push_back({run.Atlas, run.DepthTest, run.Layer, {}});
         bucket = &m.Glyphs.back();
+        if (!m.SpareGlyphStorage.empty()) {
+            bucket->Instances = std::move(m.SpareGlyphStorage.back());
+            m.SpareGlyphStorage.pop_back();
+        }
     }
     glm::vec3 origin(run.Model[3]);
     glm::vec3 ax, ay;
@@ -400,15 +413,19 @@ void Renderer::SubmitGlyphs(const GlyphRun& run) {
         ax = glm::vec3(run.Model[0]);
         ay = glm::vec3(run.Model[1]);
     }
-    glm::vec4 intensity(glm::vec3(run.Intensity), 1.0f);
+    const glm::vec4 intensity(glm::vec3(run.Intensity), 1.0f);
+    std::vector<GlyphInstance>& out = bucket->Instances;
+    const size_t first = out.size();
+    out.resize(first + run.Quads.size());
+    GlyphInstance* dst = out.data() + first;
     for (const GlyphQuad& q : run.Quads) {
-        glm::vec4 c = q.Color * intensity;
-        auto at = [&](float x, float y) { return origin + ax * x + ay * y; };
-        GlyphVertex v0{at(q.Min.x, q.Min.y), {q.UvMin.x, q.UvMin.y}, c};
-        GlyphVertex v1{at(q.Max.x, q.Min.y), {q.UvMax.x, q.UvMin.y}, c};
-        GlyphVertex v2{at(q.Max.x, q.Max.y), {q.UvMax.x, q.UvMax.y}, c};
-        GlyphVertex v3{at(q.Min.x, q.Max.y), {q.UvMin.x, q.UvMax.y}, c};
-        bucket->Vertices.insert(bucket->Vertices.end(), {v0, v1, v2, v0, v2, v3});
+        dst->Rect = glm::vec4(q.Min, q.Max);
+        dst->UvRect = glm::vec4(q.UvMin, q.UvMax);
+        dst->Color = q.Color * intensity;
+        dst->Origin = glm::vec4(origin, q.Rim > 0.0f ? q.Rim : 0.0f);
+        dst->AxisX = ax;
+        dst->AxisY = ay;
+        ++dst;
     }
 }
 

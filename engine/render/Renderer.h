@@ -97,6 +97,10 @@ struct GlyphQuad {
     /// Atlas UVs (0..1, v up).
     glm::vec2 UvMin{0.0f}, UvMax{1.0f};
     glm::vec4 Color{1.0f};
+    /// Above 0 the quad draws its glyph's rim instead of the glyph: the glyph's coverage repeated eight
+    /// times around the compass, Rim units away, in Color (what eight offset copies of the quad would
+    /// draw). Rims go before the glyphs they surround.
+    float Rim = 0.0f;
 };
 
 enum class GlyphFacing {
@@ -106,6 +110,8 @@ enum class GlyphFacing {
     Billboard
 };
 
+/// Quads of one label, drawn in order; every run of one atlas, depth mode and layer is drawn instanced
+/// (one draw call for all the numbers on the cubes).
 struct GlyphRun {
     std::span<const GlyphQuad> Quads;
     AtlasTexture* Atlas = nullptr;

@@ -106,18 +106,24 @@ struct LineRange {
     bool DepthTest;
 };
 
-struct GlyphVertex {
-    glm::vec3 Position;
-    glm::vec2 Uv;
-    glm::vec4 Color;
+/// One glyph quad as the glyph vertex shader reads it (attributes 0..5, one per instance): the quad in
+/// its label's plane and the label's placement, so the CPU copies quads and never transforms corners.
+struct GlyphInstance {
+    glm::vec4 Rect;   // label-space min.xy, max.xy
+    glm::vec4 UvRect; // atlas uv at min, at max
+    glm::vec4 Color;  // HDR intensity applied
+    glm::vec4 Origin; // the label's origin in the world, rim width (0: the glyph itself)
+    glm::vec3 AxisX;  // the label's x and y axes in the world, scaled
+    glm::vec3 AxisY;
 };
+static_assert(sizeof(GlyphInstance) == 88);
 
-/// Glyph triangles of one atlas, depth mode and layer.
+/// Glyph quads of one atlas, depth mode and layer, in submission order.
 struct GlyphBucket {
     AtlasTexture* Atlas;
     bool DepthTest;
     int Layer;
-    std::vector<GlyphVertex> Vertices;
+    std::vector<GlyphInstance> Instances;
 };
 
 struct ParticleInstance {
@@ -197,6 +203,8 @@ struct Renderer::Impl {
     std::vector<Detail::LineVertex> LineVertices;
     std::vector<Detail::LineRange> LineRanges;
     std::vector<Detail::GlyphBucket> Glyphs;
+    // Storage of last frame's buckets, reused so that a frame of labels allocates nothing.
+    std::vector<std::vector<Detail::GlyphInstance>> SpareGlyphStorage;
     std::vector<ParticleView> ParticleViews;
     // Reused every frame.
     std::vector<Detail::InstanceData> InstanceStaging;

@@ -4,7 +4,8 @@
 // overrides (see Renderer.h). The model matrix is the object's world matrix. Renderers with the same
 // mesh, size, material and texture are drawn instanced (hundreds of cubes in a few draw calls). An
 // unknown mesh name is logged once and drawn as a box, so the object is still seen. An enabled Outline
-// on the same object outlines it.
+// on the same object outlines it. A "BeveledBox" whose bevel covers only a few pixels on screen is drawn
+// with a lighter mesh of the same shape (its rounding in fewer strips), which looks the same there.
 #include "engine/render/components/RegistrySlot.h"
 #include "engine/render/components/Renderer.h"
 
@@ -60,8 +61,12 @@ private:
     Ref<Outline> outline;
     Detail::RegistrySlot slot;
     // The GPU mesh resolved from (resolvedMesh, resolvedSize, resolvedBevel) by the render system of
-    // generation `resolvedGeneration`.
+    // generation `resolvedGeneration`, and its lighter version (none for meshes without one) with the
+    // bevel and the bounding radius, in local units, that decide when it is drawn.
     const Render::Mesh* gpuMesh = nullptr;
+    const Render::Mesh* gpuLightMesh = nullptr;
+    float lightMeshBevel = 0.0f;
+    float lightMeshRadius = 0.0f;
     std::string resolvedMesh;
     glm::vec3 resolvedSize{0.0f};
     float resolvedBevel = -1.0f;

@@ -78,8 +78,6 @@ void TextLabel3D::Rebuild() {
     const bool rim = outlineWidth > 0.0f && outlineColor.a > 0.0f;
     const float rimRadius = outlineWidth * worldSize;
     const glm::vec4 rimColor = outlineColor.ToVec4();
-    static const glm::vec2 rimDirections[8] = {{1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
-                                               {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
     auto pageOf = [&](int page) -> PageQuads& {
         for (PageQuads& p : pages)
             if (p.Page == page) return p;
@@ -108,13 +106,10 @@ void TextLabel3D::Rebuild() {
             if (fills.size() <= index) fills.resize(index + 1);
             fills[index].push_back(g);
             if (rim) {
-                for (const glm::vec2& d : rimDirections) {
-                    Render::GlyphQuad r = g;
-                    r.Min += d * rimRadius;
-                    r.Max += d * rimRadius;
-                    r.Color = glm::vec4(glm::vec3(rimColor), rimColor.a * q.Color.a * tint.a);
-                    p.Quads.push_back(r);
-                }
+                Render::GlyphQuad r = g;
+                r.Color = glm::vec4(glm::vec3(rimColor), rimColor.a * q.Color.a * tint.a);
+                r.Rim = rimRadius;
+                p.Quads.push_back(r);
             }
         }
     }

@@ -86,7 +86,7 @@ public:
     /// again when the text, the style or the atlas changed.
     struct PageQuads {
         int Page = 0;
-        /// Rim copies first, then the glyphs themselves.
+        /// One rim quad per glyph first (GlyphQuad::Rim), then the glyphs themselves.
         std::vector<Render::GlyphQuad> Quads;
     };
     const std::vector<PageQuads>& Quads();

@@ -203,6 +203,63 @@ TEST_P(OffscreenRender, BillboardLabelsShow) {
     EXPECT_GT(centre.r, centre.b + 0.08f);
 }
 
+TEST_P(OffscreenRender, ARimQuadDrawsWhatEightOffsetCopiesOfItsGlyphDraw) {
+    GlContext gl(GetParam(), {256, 256});
+    if (!gl.Ok()) GTEST_SKIP() << "no GL context here";
+    Renderer& r = *gl.Render;
+    FallbackDigitFont font;
+    Camera cam;
+    cam.Viewport = {0, 0, 256, 256};
+    cam.Position = {0, 0, -4};
+    const std::vector<GlyphQuad> glyphs = font.Layout("48", 1.4f, glm::vec4(1.0f));
+    const float rim = 0.07f;
+    const glm::vec4 rimColor(1.0f, 0.1f, 0.1f, 0.8f);
+    auto draw = [&](const std::vector<GlyphQuad>& quads) {
+        r.BeginFrame(cam, {256, 256});
+        GlyphRun run;
+        run.Quads = quads;
+        run.Atlas = &font.Atlas();
+        r.SubmitGlyphs(run);
+        r.EndFrame();
+        return r.CaptureFrame();
+    };
+    // Rims first, then the glyphs: one rim quad per glyph, or the eight copies it stands for.
+    std::vector<GlyphQuad> rimQuads, copies;
+    const glm::vec2 compass[8] = {{1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
+                                  {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+    for (const GlyphQuad& g : glyphs) {
+        GlyphQuad q = g;
+        q.Color = rimColor;
+        q.Rim = rim;
+        rimQuads.push_back(q);
+        for (const glm::vec2& d : compass) {
+            GlyphQuad c = g;
+            c.Color = rimColor;
+            c.Min += d * rim;
+            c.Max += d * rim;
+            copies.push_back(c);
+        }
+    }
+    rimQuads.insert(rimQuads.end(), glyphs.begin(), glyphs.end());
+    copies.insert(copies.end(), glyphs.begin(), glyphs.end());
+    Image one = draw(rimQuads), eight = draw(copies);
+    one.SavePng(
+        OutputFile(GetParam() == GraphicsApi::OpenGL33 ? "render_rim_gl33.png" : "render_rim_gles30.png"));
+    float worst = 0.0f, sum = 0.0f;
+    int reddish = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            glm::vec4 a = one.AtFloat(x, y), b = eight.AtFloat(x, y);
+            float d = glm::max(glm::max(std::abs(a.r - b.r), std::abs(a.g - b.g)), std::abs(a.b - b.b));
+            worst = std::max(worst, d);
+            sum += d;
+            reddish += a.r > a.g + 0.3f;
+        }
+    EXPECT_GT(reddish, 200); // the rim is there
+    EXPECT_LT(sum / (256.0f * 256.0f), 0.002f);
+    EXPECT_LT(worst, 0.1f);
+}
+
 TEST_P(OffscreenRender, PictureCubesShowTheirCellOfTheTextureByOffset) {
     GlContext gl(GetParam(), {320, 320});
     if (!gl.Ok()) GTEST_SKIP() << "no GL context here";
