@@ -37,6 +37,11 @@ template <class T> T* Resolve(uint64_t packed) {
     return dynamic_cast<T*>(ObjectTable::Resolve(ObjectId::FromPacked(packed)));
 }
 
+// Exact equality, the translation first: a moved object almost always differs there.
+bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
+    return a[3] == b[3] && a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
 bool PoseDiffers(const glm::vec3& a, const glm::quat& qa, const glm::vec3& b, const glm::quat& qb) {
     return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec3(1e-6f))) ||
            std::fabs(glm::dot(qa, qb)) < 0.999999f;
@@ -326,7 +331,7 @@ void PhysicsSystem::Sync() {
         const Transform& t = rb->GetTransform();
         if (rb->isKinematic) {
             const glm::mat4& m = t.LocalToWorldMatrix();
-            if (rb->posed && m == rb->posedMatrix && w.IsKinematic(rb->body)) continue;
+            if (rb->posed && SameMatrix(m, rb->posedMatrix) && w.IsKinematic(rb->body)) continue;
             rb->posedMatrix = m;
             rb->posed = true;
         }
@@ -345,7 +350,7 @@ void PhysicsSystem::Sync() {
         if (!c || c->ownBody.IsNull()) continue;
         const Transform& t = c->GetTransform();
         const glm::mat4& m = t.LocalToWorldMatrix();
-        if (c->posed && m == c->posedMatrix && c->center == c->posedCenter) continue;
+        if (c->posed && SameMatrix(m, c->posedMatrix) && c->center == c->posedCenter) continue;
         c->posedMatrix = m;
         c->posedCenter = c->center;
         c->posed = true;

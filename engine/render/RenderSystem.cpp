@@ -455,7 +455,9 @@ void RenderSystem::Render() {
         renderer->SubmitLine(l->BuildItem(lineScratch));
         ++info.Lines;
     }
+    const auto labelsStart = std::chrono::steady_clock::now();
     SubmitLabels();
+    info.LabelSubmitMs = MsSince(labelsStart);
     info.Labels = static_cast<int>(Detail::TextLabels().Items().size());
     if (particles->LiveEffects() > 0) renderer->SubmitParticles(*particles);
     info.SubmitMs = MsSince(start);

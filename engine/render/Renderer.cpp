@@ -415,18 +415,9 @@ void Renderer::SubmitGlyphs(const GlyphRun& run) {
     }
     const glm::vec4 intensity(glm::vec3(run.Intensity), 1.0f);
     std::vector<GlyphInstance>& out = bucket->Instances;
-    const size_t first = out.size();
-    out.resize(first + run.Quads.size());
-    GlyphInstance* dst = out.data() + first;
-    for (const GlyphQuad& q : run.Quads) {
-        dst->Rect = glm::vec4(q.Min, q.Max);
-        dst->UvRect = glm::vec4(q.UvMin, q.UvMax);
-        dst->Color = q.Color * intensity;
-        dst->Origin = glm::vec4(origin, q.Rim > 0.0f ? q.Rim : 0.0f);
-        dst->AxisX = ax;
-        dst->AxisY = ay;
-        ++dst;
-    }
+    for (const GlyphQuad& q : run.Quads)
+        out.push_back({glm::vec4(q.Min, q.Max), glm::vec4(q.UvMin, q.UvMax), q.Color * intensity,
+                       glm::vec4(origin, q.Rim > 0.0f ? q.Rim : 0.0f), ax, ay});
 }
 
 void Renderer::EndFrame() {

@@ -16,7 +16,7 @@ namespace Engine {
 Text::TextStyle TextLabel3D::Style() const {
     Text::TextStyle s;
     s.Font = font;
-    s.Size = std::isfinite(pixelsPerEm) ? std::clamp(pixelsPerEm, 4.0f, 256.0f) : 48.0f;
+    s.Size = PixelsPerEm();
     s.Color = glm::vec4(1.0f);
     s.HAlign = Text::HorizontalAlign::Left;
     s.VAlign = Text::VerticalAlign::Top;
@@ -28,14 +28,17 @@ Text::TextStyle TextLabel3D::Style() const {
 
 void TextLabel3D::Rebuild() {
     Text::TextSystem& system = Text::Shared();
-    const Text::TextStyle style = Style();
     const float worldSize = std::isfinite(size) ? std::max(size, 0.0f) : 0.0f;
     const uint64_t generation = system.Atlas().Generation();
-    if (text == builtText && bold == builtBold && style == builtStyle && worldSize == builtSize &&
+    // Every frame asks, so compare the fields the style is made from rather than making it (font, size
+    // and rich text; wrapping follows maxWidth).
+    if (text == builtText && bold == builtBold && font == builtStyle.Font &&
+        PixelsPerEm() == builtStyle.Size && richText == builtStyle.RichText && worldSize == builtSize &&
         maxWidth == builtMaxWidth && outlineWidth == builtOutline && outlineColor == builtOutlineColor &&
         color == builtColor && alignment == builtAlign && verticalAlignment == builtVAlign &&
         generation == builtGeneration)
         return;
+    const Text::TextStyle style = Style();
     const std::string shown = bold && richText ? "<b>" + text + "</b>" : text;
 
     pages.clear();

@@ -13,6 +13,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,6 +102,9 @@ public:
 private:
     friend class RenderSystem;
     Text::TextStyle Style() const;
+    float PixelsPerEm() const {
+        return std::isfinite(pixelsPerEm) ? std::clamp(pixelsPerEm, 4.0f, 256.0f) : 48.0f;
+    }
     void Rebuild();
     Detail::RegistrySlot slot;
     // What the cached quads were built from.
