@@ -63,7 +63,14 @@ class PlayerProgress;
 namespace UI {
 class UIController;
 class CurrencyAnimator;
+namespace Lobby {
+class LobbyScreenQueueManager;
+}
 } // namespace UI
+namespace MetaSystems {
+class MetaSystemsController;
+class MetaSystemsParameters;
+} // namespace MetaSystems
 namespace Servives::Ads {
 class AdsManager;
 class AdsParameters;
@@ -124,6 +131,8 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::Perks::PerksManager, PerksManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Servives::Ads::AdsManager, AdsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::IAP::IAPManager, IAPManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::MetaSystems::MetaSystemsController, MetaSystemsController)
+    ORVANE_GLOBAL_MANAGER(Orvane::UI::Lobby::LobbyScreenQueueManager, LobbyScreenQueueManager)
 
     // Configuration assets.
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
@@ -134,6 +143,7 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelsParameters, LevelsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelEditorParameters, LevelEditorParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Servives::Ads::AdsParameters, AdsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::MetaSystems::MetaSystemsParameters, MetaSystemsParameters)
 
     // Data banks.
     ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)

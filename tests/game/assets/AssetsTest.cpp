@@ -16,6 +16,7 @@
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
+#include "game/meta/MetaSystemsParameters.h"
 #include "game/progress/Reward.h"
 #include "game/store/IAP.h"
 #include "game/talents/TalentsParameters.h"
@@ -48,6 +49,7 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/LevelsParameters", [] { Global::LevelsParameters(); }},
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
+        {"Parameters/MetaSystemsParameters", [] { Global::MetaSystemsParameters(); }},
         {"Parameters/RewardContentsConfig",
          [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},
