@@ -37,13 +37,23 @@ void Cube::Awake() {
 }
 
 void Cube::Start() {
-    if (Levels::Level* l = GetLevel()) l->RegisterCube(this);
+    if (Levels::Level* l = GetLevel()) {
+        l->RegisterCube(this);
+        registered = true;
+    }
     InitBackground();
 }
 
 void Cube::OnDestroy() {
     if (inPool) ObjectPool<Cube>::Remove(this);
     inPool = false;
+    // Destroyed with its parent's tree (a cube inside a cube that died) rather than through Die or
+    // Destroy: the level must not keep it among its live cubes. A level going away with the scene
+    // takes its cubes along and counts nothing.
+    if (registered) {
+        Levels::Level* l = GetLevel();
+        if (l && !l->GetGameObject().IsDestroying()) Unregister();
+    }
     flashTween.Kill();
     punchTween.Kill();
 }
@@ -100,13 +110,20 @@ void Cube::Die(bool sendEvent) {
         if (Levels::Level* l = GetLevel()) l->RegisterCubeBackground(tile);
     }
     if (sendEvent) EventBus::CubeDestroyed.Raise(this);
-    if (Levels::Level* l = GetLevel()) l->UnregisterCube(this);
+    Unregister();
     Engine::Destroy(&GetGameObject());
 }
 
 void Cube::Destroy() {
-    if (Levels::Level* l = GetLevel()) l->UnregisterCube(this);
+    Unregister();
     Engine::Destroy(&GetGameObject());
+}
+
+void Cube::Unregister() {
+    registered = false;
+    if (unregistered) return;
+    unregistered = true;
+    if (Levels::Level* l = GetLevel()) l->UnregisterCube(this);
 }
 
 void Cube::SetPerk() {

@@ -16,7 +16,8 @@
 // level's bookkeeping, and the object is destroyed at the end of the frame. Within one killing hit the
 // order is CubeDestroyed, unregistering (the level may complete there), CubeDamageReceived, label.
 // A cube touching the danger zone hurts the live cannon by its hit points and dies without events.
-// Main thread only.
+// A cube destroyed with its parent's tree (not through Die or Destroy) still leaves the level's list
+// of live cubes, unless the level itself is going away. Main thread only.
 #include "engine/core/Color.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -116,8 +117,12 @@ private:
     void PlayEffect(const std::string& effect, const glm::vec3& position, float scale) const;
     void Flash();
     void SetLabel(const std::string& text);
+    /// Leaves the level's list of live cubes (once).
+    void Unregister();
 
     bool hasPerk = false;
+    bool registered = false;
+    bool unregistered = false;
     float currentHealth = 0.0f;
     bool isDead = false;
     bool inPool = false;
