@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "game/audio/SoundConfig.h"
 #include "game/core/EventBus.h"
@@ -26,6 +27,14 @@ ENGINE_REGISTER_COMPONENT(Orvane::Gameplay::Cube);
 namespace Orvane::Gameplay {
 
 void Cube::Awake() {
+    if (health < 1) {
+        // A cube without hit points would be a cube no ball needs to touch: a data error.
+        const auto& source = GetGameObject().SourceTemplate();
+        Engine::Log::Error("{}: cube \"{}\": health must be at least 1, found {}; it takes 1",
+                           source ? source->File() : std::string("<made in code>"), GetGameObject().Name(),
+                           health);
+        health = 1;
+    }
     const CreativesParameters& creative = Global::CreativesParameters();
     const float m = creative.CreativeMode() ? creative.CubesHealthMultiplier() : 1.0f;
     currentHealth = static_cast<float>(health) * m;

@@ -58,6 +58,18 @@ TEST_F(Cubes, TheFaceShowsTheHitPointsRoundedUp) {
     EXPECT_EQ(cube->healthText->GetText(), cube->HealthLabel());
 }
 
+TEST_F(Cubes, HitPointsOfZeroOrLessAreADataErrorNamingTheFileAndTheCube) {
+    Engine::Log::Capture capture;
+    Level* level = MakeLevel({{0, 0, 0}, {1, 0, -4}, {2, 0, 3}});
+    const auto cubes = level->GetCubes();
+    EXPECT_TRUE(capture.Contains("Test1.json: cube \"C0\": health must be at least 1, found 0"));
+    EXPECT_TRUE(capture.Contains("Test1.json: cube \"C1\": health must be at least 1, found -4"));
+    EXPECT_EQ(capture.Count("health must be at least 1"), 2);
+    EXPECT_EQ(cubes[0]->CurrentHealth(), 1.0f);
+    EXPECT_EQ(cubes[1]->CurrentHealth(), 1.0f);
+    EXPECT_EQ(cubes[2]->CurrentHealth(), 3.0f);
+}
+
 TEST_F(Cubes, TheBodyIsColouredByStrengthAndFlashesWhenHit) {
     Level* level = MakeLevel({{0, 0, 4}, {1, 0, 8}});
     const auto cubes = level->GetCubes();
