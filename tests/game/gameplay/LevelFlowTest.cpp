@@ -299,4 +299,14 @@ TEST_F(LevelFlow, AStoredLevelCountAtTheIntLimitStillNumbersTheLevel) {
     EXPECT_EQ(controller->LevelConfig()->title, "t1"); // 2147483647 mod 2
 }
 
+TEST_F(LevelFlow, LeavingBeforeTheFirstTouchReportsNoFailedLevel) {
+    WriteCampaign({{{{0, 20, 5}}, {}}});
+    MakeBattle();
+    PlayLevel(false);
+    controller->ExitLevel();
+    EXPECT_EQ(journal, std::vector<std::string>{"cleared"});
+    EXPECT_TRUE(screens.results.empty());
+    EXPECT_EQ(game.leaves, 1);
+}
+
 } // namespace
