@@ -150,7 +150,8 @@ private:
     /// Optional: "Level {0}".
     Engine::Ref<Engine::UI::Label> levelText;
     std::string levelTextKey = "gameplay_level";
-    /// Optional: the share of cubes destroyed ({0} in percent).
+    /// Optional: the share of the block cleared, {0} in percent (cubes no longer standing: broken by
+    /// balls or crashed into the cannon).
     Engine::Ref<Engine::UI::Label> progressText;
     std::string progressTextKey = "result_progress";
 
