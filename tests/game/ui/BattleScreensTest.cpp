@@ -70,9 +70,10 @@ protected:
     void WritePerkBank(int n) {
         std::string items;
         for (int i = 1; i <= n; ++i)
-            items += fmt::format(R"({}{{"id": {}, "perkName": "perk_damage", "icon": "💪", "weight": 10,
+            items += fmt::format(
+                R"({}{{"id": {}, "perkName": "perk_damage", "icon": "Sprites/Perks/Damage", "weight": 10,
                 "numberOfDropsPerGame": 5, "perkParameters": {{"type": "DamagePerkParameters", "value": 0.25}}}})",
-                                 i > 1 ? "," : "", i);
+                i > 1 ? "," : "", i);
         WriteAsset("DataBanks/PerkBank.json", "{\"items\": [" + items + "]}");
         Engine::Resources::Clear();
     }
@@ -311,9 +312,13 @@ TEST_F(BattleScreensTest, PauseListsThePerksTakenReadOnlyAndANewPlayerCannotExit
     EXPECT_EQ(entries[0]->PerkConfig(), &damage);
     EXPECT_EQ(entries[1]->PerkConfig(), &coins);
     EXPECT_EQ(entries[0]->NameText()->GetText(), damage.Title());
+    ASSERT_NE(damage.Icon(), nullptr);
+    EXPECT_EQ(entries[0]->Icon()->GetSprite(), damage.Icon()); // the bank's sprite, not a text
+    EXPECT_EQ(entries[1]->Icon()->GetSprite(), coins.Icon());
     EXPECT_FALSE(entries[0]->Button()->IsInteractable());
     EXPECT_FALSE(Named(*pause, "Card/NoPerks").ActiveSelf());
     EXPECT_FALSE(Named(*pause, "Card/Row/ExitButton").ActiveSelf());
+    EXPECT_FALSE(Named(*pause, "Card/Row").ActiveSelf()) << "a row with no button leaves no empty band";
     Tap(entries[0]->GetGameObject());
     EXPECT_FALSE(pause->IsHiding()) << "an entry of the list is not a button";
 }
