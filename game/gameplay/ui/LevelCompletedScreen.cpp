@@ -180,7 +180,18 @@ void LevelCompletedScreen::ShowAndReceiveRewards() {
                              : std::function<void()>());
         }
     }
+    HoldCounters();
     Rewards::RewardExtensions::Receive(receivedRewards);
+}
+
+void LevelCompletedScreen::HoldCounters() {
+    // Granted before the coins fly: the counters count up as they land, not at once.
+    std::vector<CurrencyIndicator*> counters;
+    GetGameObject().GetComponentsInChildren(counters);
+    for (CurrencyIndicator* counter : counters)
+        for (const Reward& reward : receivedRewards)
+            if (reward.Type == ERewardType::Currency && reward.Currency == counter->Currency())
+                counter->HoldForFlyIn();
 }
 
 void LevelCompletedScreen::SpawnReward(const Reward& reward, float delay, std::function<void()> onFinish) {
@@ -264,6 +275,7 @@ void LevelCompletedScreen::MultiplyRewards() {
         if (Rewards::RewardContentUI* c = ref.Get()) Engine::Destroy(&c->GetGameObject());
     spawnedRewards.clear();
     const int32_t m = Global::GeneralParameters().RewardsMultiplier();
+    HoldCounters();
     for (int32_t i = 1; i < m; ++i)
         Rewards::RewardExtensions::Receive(receivedRewards);
     for (Reward& reward : receivedRewards)

@@ -15,8 +15,9 @@
 // merged by kind (coins, gems, experience, crowns in order of first appearance) and granted through
 // RewardExtensions::Receive before their cards have appeared. The cards (the views of
 // RewardContentUI) then pop in one by one, 0.25 s apart; coin and gem cards send the fly-to animation
-// to this screen's counters. When the last card has appeared, `continueButtons` pop in and, when the
-// result cannot be multiplied, the bonus button goes.
+// to this screen's counters, which hold their old amounts until then and count up as the coins land. When the
+// last card has appeared, `continueButtons` pop in and, when the result cannot be multiplied, the bonus
+// button goes.
 //
 // The bonus (a RewardedButton at the placement ad_rewarded_multiply_rewards) multiplies the result by
 // GeneralParameters.rewardsMultiplier after a rewarded video: the rewards are granted m - 1 more times
@@ -138,6 +139,8 @@ private:
     void OnLastRewardShown();
     void RevealContinueButtons();
     void HideBonus();
+    /// The screen's counters of the currencies about to be granted wait for the coins to land.
+    void HoldCounters();
 
     std::vector<LevelCompleteSetting> levelCompleteSettings;
     Engine::Ref<Engine::UI::RectTransform> rewardsRoot;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/core/Global.h"
 #include "game/core/IGameController.h"
+#include "game/core/IntegerFormatter.h"
 #include "game/gameplay/CannonInput.h"
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelController.h"
@@ -22,6 +23,7 @@
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/CommonScreens.h"
+#include "game/ui/CurrencyDisplay.h"
 #include "game/ui/RewardContentUI.h"
 
 #include <fmt/format.h>
@@ -417,6 +419,55 @@ TEST_F(BattleScreensTest, TheBonusGrantsTheResultThreeTimesInAllAndShowsTheMulti
         shown.push_back(card->Shown().Amount);
     EXPECT_EQ(shown, (std::vector<int>{15, 120}));
     EXPECT_FALSE(s->IsBonusOffered());
+}
+
+TEST_F(BattleScreensTest, TheCountersCountUpAsTheCoinsLandAndNoCoinFliesOverTheNextScreen) {
+    MakeScreens();
+    Global::PlayerProgress().ReceiveStartLevelReward();
+    Global::PlayerProgress().ReceiveStartLevelReward(); // the floors are used up
+    Flow::LevelResult result;
+    result.Status = Levels::ELevelCompletionStatus::Success;
+    result.SoftReward = 700;
+    result.LevelProgress = 0.0f;
+    screens->ShowLevelCompletedScreen(result);
+    auto* s = ui->GetScreen<LevelCompletedScreen>();
+    ASSERT_NE(s, nullptr);
+    CurrencyIndicator* coins = nullptr;
+    std::vector<CurrencyIndicator*> counters;
+    s->GetGameObject().GetComponentsInChildren(counters);
+    for (CurrencyIndicator* c : counters)
+        if (c->Currency() == ECurrencyType::Soft) coins = c;
+    ASSERT_NE(coins, nullptr);
+    auto text = [&] {
+        return coins->GetGameObject().Find("Amount")->GetComponent<Engine::UI::Label>()->GetText();
+    };
+    CurrencyAnimator* animator = CurrencyAnimator::Instance();
+    ASSERT_NE(animator, nullptr);
+
+    for (int i = 0; i < 600 && !s->AreRewardsReceived(); ++i)
+        Step();
+    ASSERT_EQ(CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft), 700); // granted at once...
+    StepSeconds(0.3f);
+    EXPECT_EQ(text(), "0"); // ...but shown only as the coins land
+    for (int i = 0; i < 600 && animator->FlyingCount() != CurrencyAnimator::ImagesCount - 1; ++i)
+        Step();
+    Step(5);
+    EXPECT_NE(text(), "0");
+    EXPECT_NE(text(), "700"); // a coin or two of seven have landed
+    StepSeconds(2.0f);
+    EXPECT_EQ(text(), "700");
+
+    // Coins of the bonus in the air when the next screen comes up: they go with the counter's share.
+    ASSERT_TRUE(s->IsBonusOffered());
+    s->MultiplyRewards();
+    for (int i = 0; i < 600 && animator->FlyingCount() == 0; ++i)
+        Step();
+    ASSERT_GT(animator->FlyingCount(), 0);
+    ui->ShowScreen<PauseScreen>(std::make_shared<PauseScreen::Parameters>());
+    EXPECT_EQ(animator->FlyingCount(), 0);
+    StepSeconds(0.5f);
+    EXPECT_EQ(text(),
+              IntegerFormatter::FormatToShort(CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft)));
 }
 
 TEST_F(BattleScreensTest, ContinueLeavesTheLevelOnce) {
