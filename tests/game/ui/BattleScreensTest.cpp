@@ -293,6 +293,17 @@ TEST_F(BattleScreensTest, PauseStopsTheGameResumeGoesOnAndConfirmedExitLeavesThe
     ConfirmPopup* confirm = ui->GetScreen<ConfirmPopup>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << "asking keeps the game paused";
+    EXPECT_FALSE(Named(*pause, "Card").ActiveSelf()) << "one card at a time: the pause panel waits";
+    // "No": the popup goes and the panel is back; asking again hides it again.
+    Tap(confirm->NoButton()->GetGameObject());
+    StepSeconds(0.5f);
+    EXPECT_EQ(ui->GetScreen<ConfirmPopup>(), nullptr);
+    EXPECT_TRUE(Named(*pause, "Card").ActiveSelf());
+    Tap(exit);
+    StepSeconds(0.5f);
+    confirm = ui->GetScreen<ConfirmPopup>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_FALSE(Named(*pause, "Card").ActiveSelf());
     Tap(confirm->YesButton()->GetGameObject());
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(game.leaves, 1) << "no coins earned: straight back to the lobby";
