@@ -386,6 +386,15 @@ TEST_P(Result, GrantsAndShowsItsRewardsAndOffersTheBonusOnlyWhenItCanMultiply) {
     EXPECT_TRUE(s->AreContinueButtonsShown()) << "the way on is always offered";
     EXPECT_TRUE(Named(*s, "Card/Buttons/ContinueButton").ActiveInHierarchy());
     EXPECT_EQ(s->IsBonusOffered(), c.bonusOffered);
+    if (!c.bonusOffered) {
+        // Without the bonus the buttons take only the continue button's room: no empty band.
+        Engine::UI::RectTransform& buttons = Engine::UI::RectTransform::Of(Named(*s, "Card/Buttons"));
+        Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(
+            Engine::UI::RectTransform::Of(Named(*s, "Card")));
+        EXPECT_NEAR(buttons.ScreenRect().Height,
+                    Engine::UI::RectTransform::Of(Named(*s, "Card/Buttons/ContinueButton")).ScreenRect().Height,
+                    1.0f);
+    }
     EXPECT_EQ(Global::PlayerProgress().StartLevelReceivedRewards(), c.floorsTakenAfter);
     EXPECT_EQ(CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft) - coins, shownCoins);
     EXPECT_EQ(CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard) - gems, shownGems);
