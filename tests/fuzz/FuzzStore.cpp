@@ -10,8 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::Quiet();
     namespace fs = std::filesystem;
+    // In memory when the system offers it: every open and save syncs the file.
     static const fs::path dir =
-        fs::temp_directory_path() / ("orvane-fuzz-store-" + std::to_string(::getpid()));
+        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+        ("orvane-fuzz-store-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(dir, ec); // the store moves a damaged file aside: start clean every run
     fs::create_directories(dir);
