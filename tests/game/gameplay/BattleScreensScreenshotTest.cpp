@@ -96,6 +96,10 @@ struct Shape {
     int width, height;
 };
 
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.name;
+}
+
 class BattleScreensScreenshot : public testing::TestWithParam<Shape> {};
 
 /// The screen rectangle of the object at `path` under `root`.

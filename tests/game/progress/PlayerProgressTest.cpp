@@ -206,7 +206,7 @@ protected:
         std::vector<std::string> keys;
         // The store has no key listing; probe the seconds around the clock's instant.
         for (int64_t t = kStartUnix - 2; t <= kStartUnix + 2; ++t)
-            for (const std::string& suffix : {std::string(), std::string("-2")}) {
+            for (const std::string& suffix : {std::string(), std::string("-2"), std::string("-3")}) {
                 std::string key = "Progress.Corrupt." + std::to_string(t) + suffix;
                 if (Store().HasKey(key)) keys.push_back(key);
             }
@@ -227,7 +227,11 @@ TEST_F(CorruptProgress, TheBadTextIsKeptAndTheLastGoodCopyRestored) {
     ASSERT_NE(huge.find(R"("regTime":)"), std::string::npos);
     const size_t at = huge.find(R"("regTime":)") + 10;
     huge.replace(at, huge.find(',', at) - at, "1e400");
-    const std::vector<std::string> broken = {R"({"currenciesData":{"currencyDatas":[{"Curr)", huge};
+    // And a text the progress fuzzer found: an overflowing number ahead of a syntax error.
+    const std::vector<std::string> broken = {
+        R"({"currenciesData":{"currencyDatas":[{"Curr)", huge,
+        R"({"metre>TigapLegapLength":-922337203681111111111111111111111111111e11111gTei:-9"m2233)"
+        R"(254775808,"currenciesData":{"currencyDatas":[{"CurrdailyQuestsData":-5}]}})"};
     for (size_t i = 0; i < broken.size(); ++i) {
         Reload();
         Store().SetString("Progress", broken[i]);
@@ -268,6 +272,10 @@ struct OddValue {
     std::function<void(const std::filesystem::path& file)> write; // into the closed store's file
     std::string kept;                                             // what is kept aside
 };
+
+void PrintTo(const OddValue& v, std::ostream* os) {
+    *os << v.name;
+}
 
 class OddStoredValue : public CorruptProgress, public ::testing::WithParamInterface<OddValue> {};
 
@@ -346,6 +354,10 @@ struct BadBoard {
     const char* ballsData; // "" leaves the key out
     int width, height;     // of the board afterwards
 };
+
+void PrintTo(const BadBoard& b, std::ostream* os) {
+    *os << b.name;
+}
 
 class BoardWithoutABall : public ProgressTest, public ::testing::WithParamInterface<BadBoard> {};
 
