@@ -104,7 +104,11 @@ public:
             .Field("levelText", &LevelCompletedScreen::levelText)
             .Field("levelTextKey", &LevelCompletedScreen::levelTextKey)
             .Field("progressText", &LevelCompletedScreen::progressText)
-            .Field("progressTextKey", &LevelCompletedScreen::progressTextKey);
+            .Field("progressTextKey", &LevelCompletedScreen::progressTextKey)
+            .Field("card", &LevelCompletedScreen::card)
+            .Field("safeArea", &LevelCompletedScreen::safeArea)
+            .Field("clearTop", &LevelCompletedScreen::clearTop)
+            .Field("clearBottom", &LevelCompletedScreen::clearBottom);
     }
 
     /// The rewards granted (merged; multiplied for display after the bonus).
@@ -125,6 +129,7 @@ public:
 
     void Show(std::shared_ptr<ScreenParameters> parameters) override;
     void OnScreenShown() override;
+    void LateUpdate() override;
     void Validate(Engine::UI::ValidationReport& report) const override;
 
     /// Decides the rewards, grants them and starts showing them (at the end of the show animation).
@@ -141,6 +146,8 @@ private:
     void HideBonus();
     /// The screen's counters of the currencies about to be granted wait for the coins to land.
     void HoldCounters();
+    /// Keeps the card between the counters and the bottom of the safe area, shrunk if it must be.
+    void FitCard();
 
     std::vector<LevelCompleteSetting> levelCompleteSettings;
     Engine::Ref<Engine::UI::RectTransform> rewardsRoot;
@@ -157,6 +164,13 @@ private:
     /// balls or crashed into the cannon).
     Engine::Ref<Engine::UI::Label> progressText;
     std::string progressTextKey = "result_progress";
+    /// Optional: the card (centred) and the safe area it must stay inside, clearTop reference units
+    /// below its top (the counters the coins fly to) and clearBottom above its bottom. On a wide
+    /// screen (3:4) the card would otherwise run over the counters.
+    Engine::Ref<Engine::UI::RectTransform> card;
+    Engine::Ref<Engine::UI::RectTransform> safeArea;
+    float clearTop = 0.0f;
+    float clearBottom = 0.0f;
 
     std::shared_ptr<Parameters> parameters;
     const LevelCompleteSetting* currentSetting = nullptr;

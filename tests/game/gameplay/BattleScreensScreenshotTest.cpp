@@ -279,6 +279,12 @@ TEST_P(BattleScreensScreenshot, GameplayPerksPauseAndResultOverTheMainScene) {
     EXPECT_EQ(completed->SpawnedRewards().size(), 2u);
     EXPECT_TRUE(completed->IsBonusOffered());
     ExpectReadable(completed->GetGameObject(), width, height);
+    // The coins fly to the counters: the card and its ribbon stay clear of them on every shape.
+    Engine::GameObject& shown = completed->GetGameObject();
+    for (const char* counter : {"SafeArea/Coins", "SafeArea/Gems"})
+        for (const char* part : {"Card", "Card/WinRibbon"})
+            EXPECT_FALSE(Overlap(RectOf(shown, counter), RectOf(shown, part))) << counter << " / " << part;
+    EXPECT_GE(Lowest(shown, "Card"), 0.0f);
     ASSERT_TRUE(app.WriteScreenshot(dir / "level_completed.png"));
     EXPECT_GT(Spread(dir / "level_completed.png"), 0.2f);
     std::cout << "[ screenshot ] " << dir.string() << "\n";
