@@ -276,9 +276,13 @@ protected:
         const float before = cube->CurrentHealth();
         Ball* ball = MakeBall(1, {cube->GetTransform().Position().x, 0.4f, 0.0f});
         ball->Launch({0.0f, 0.0f, 1.0f});
-        ASSERT_TRUE(StepUntil([&] { return cube->IsDead() || cube->CurrentHealth() < before; }, 120));
+        // A destroyed cube may be gone by the end of the frame it died in.
+        const Engine::Ref<Cube> watched(cube);
+        ASSERT_TRUE(StepUntil([&] { return Broken(watched) || watched->CurrentHealth() < before; }, 120));
         Engine::DestroyImmediate(&ball->GetGameObject());
     }
+    /// Dead, or already taken off the field.
+    static bool Broken(const Engine::Ref<Cube>& cube) { return !cube || cube->IsDead(); }
     float Emission(Cube* cube) const { return cube->body->GetColor("_EmissionColor").r; }
 
     Engine::RenderEnvironment* environment = nullptr;
@@ -291,6 +295,7 @@ TEST_F(Feel, ARealHitPulsesTheGlowAndTheLastCubeBurstsHarder) {
     Step(1);
     Cube* strong = level->GetCubes()[0];
     Cube* weak = level->GetCubes()[1];
+    const Engine::Ref<Cube> strongRef(strong), weakRef(weak);
 
     Hit(strong);
     EXPECT_FLOAT_EQ(controller->Diffusion(), CameraController::LightDiffusion);
@@ -300,14 +305,14 @@ TEST_F(Feel, ARealHitPulsesTheGlowAndTheLastCubeBurstsHarder) {
     EXPECT_FLOAT_EQ(controller->Diffusion(), 4.0f);
 
     Hit(weak); // destroyed, but not the last: the heavy pulse, no last-cube burst
-    EXPECT_TRUE(weak->IsDead());
+    EXPECT_TRUE(Broken(weakRef));
     EXPECT_FLOAT_EQ(controller->Diffusion(), controller->HeavyDiffusion());
     EXPECT_EQ(Audio::HapticFeedback::FiredCount(), 0);
     Step(90);
 
     strong->SetDifficulty(1.0f);
     Hit(strong); // the last cube
-    EXPECT_TRUE(strong->IsDead());
+    EXPECT_TRUE(Broken(strongRef));
     EXPECT_EQ(Audio::HapticFeedback::FiredCount(), 1);
     EXPECT_EQ(Audio::HapticFeedback::LastFired(), Audio::EHapticPreset::HeavyImpact);
 }
@@ -319,12 +324,13 @@ TEST_F(Feel, EveryEffectHasItsSwitch) {
     Orvane::Levels::Level* level = MakeLevel({{0.0f, 4.0f, 2}});
     Step(1);
     Cube* cube = level->GetCubes()[0];
+    const Engine::Ref<Cube> cubeRef(cube);
     Hit(cube);
     EXPECT_FALSE(cube->IsDead());
     EXPECT_FLOAT_EQ(Emission(cube), 0.0f);
     EXPECT_FALSE(controller->IsPulsing());
     Hit(cube); // the last cube, destroyed
-    EXPECT_TRUE(cube->IsDead());
+    EXPECT_TRUE(Broken(cubeRef));
     EXPECT_FALSE(controller->IsPulsing());
     EXPECT_FLOAT_EQ(controller->Diffusion(), 4.0f);
     EXPECT_EQ(Audio::HapticFeedback::FiredCount(), 0);
