@@ -41,6 +41,10 @@ namespace Talents {
 class TalentsManager;
 class TalentsParameters;
 } // namespace Talents
+namespace BattlePass {
+class BattlePassManager;
+class BattlePassParameters;
+} // namespace BattlePass
 namespace Levels {
 class LevelsParameters;
 class LevelEditorParameters;
@@ -64,7 +68,14 @@ class PlayerProgress;
 namespace UI {
 class UIController;
 class CurrencyAnimator;
+namespace Lobby {
+class LobbyScreenQueueManager;
+}
 } // namespace UI
+namespace MetaSystems {
+class MetaSystemsController;
+class MetaSystemsParameters;
+} // namespace MetaSystems
 namespace Servives::Ads {
 class AdsManager;
 class AdsParameters;
@@ -122,9 +133,12 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::DaysInGameManager, DaysInGameManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Balls::BallsManager, BallsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Talents::TalentsManager, TalentsManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::BattlePass::BattlePassManager, BattlePassManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Perks::PerksManager, PerksManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Servives::Ads::AdsManager, AdsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::IAP::IAPManager, IAPManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::MetaSystems::MetaSystemsController, MetaSystemsController)
+    ORVANE_GLOBAL_MANAGER(Orvane::UI::Lobby::LobbyScreenQueueManager, LobbyScreenQueueManager)
 
     // Configuration assets.
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
@@ -133,9 +147,11 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::FeelParameters, FeelParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Balls::BallsParameters, BallsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Talents::TalentsParameters, TalentsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::BattlePass::BattlePassParameters, BattlePassParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelsParameters, LevelsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelEditorParameters, LevelEditorParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Servives::Ads::AdsParameters, AdsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::MetaSystems::MetaSystemsParameters, MetaSystemsParameters)
 
     // Data banks.
     ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)

@@ -17,6 +17,8 @@
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
+#include "game/meta/BattlePassParameters.h"
+#include "game/meta/MetaSystemsParameters.h"
 #include "game/progress/Reward.h"
 #include "game/store/IAP.h"
 #include "game/talents/TalentsParameters.h"
@@ -47,9 +49,15 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/FeelParameters", [] { Global::FeelParameters(); }},
         {"Parameters/BallsParameters", [] { Global::BallsParameters(); }},
         {"Parameters/TalentsParameters", [] { Global::TalentsParameters(); }},
+        {"Parameters/BattlePassParameters", [] { Global::BattlePassParameters(); }},
+        // The season designs load with the battle pass's parameters, which name them.
+        {"Parameters/BattlePass/SeasonFrost", [] { Global::BattlePassParameters(); }},
+        {"Parameters/BattlePass/SeasonEmber", [] { Global::BattlePassParameters(); }},
+        {"Parameters/BattlePass/SeasonJungle", [] { Global::BattlePassParameters(); }},
         {"Parameters/LevelsParameters", [] { Global::LevelsParameters(); }},
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
+        {"Parameters/MetaSystemsParameters", [] { Global::MetaSystemsParameters(); }},
         {"Parameters/RewardContentsConfig",
          [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},
