@@ -26,6 +26,7 @@ class CoroutinesHolder;
 class VFXManager;
 class DaysInGameManager;
 class DebugParameters;
+class FeelParameters;
 class CreativesParameters;
 class GeneralParameters;
 namespace Audio {
@@ -143,6 +144,7 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::DebugParameters, DebugParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::CreativesParameters, CreativesParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::FeelParameters, FeelParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Balls::BallsParameters, BallsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Talents::TalentsParameters, TalentsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::BattlePass::BattlePassParameters, BattlePassParameters)

@@ -13,6 +13,7 @@
 #include "game/core/DebugParameters.h"
 #include "game/core/Global.h"
 #include "game/gameplay/CreativesParameters.h"
+#include "game/gameplay/FeelParameters.h"
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
@@ -45,6 +46,7 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/GeneralParameters", [] { Global::GeneralParameters(); }},
         {"Parameters/DebugParameters", [] { Global::DebugParameters(); }},
         {"Parameters/CreativesParameters", [] { Global::CreativesParameters(); }},
+        {"Parameters/FeelParameters", [] { Global::FeelParameters(); }},
         {"Parameters/BallsParameters", [] { Global::BallsParameters(); }},
         {"Parameters/TalentsParameters", [] { Global::TalentsParameters(); }},
         {"Parameters/BattlePassParameters", [] { Global::BattlePassParameters(); }},
