@@ -142,8 +142,8 @@ bool StoreManager::IsSellableCoinPack(const IAPConfig& pack, std::string* why) {
 }
 
 void StoreManager::ReportUnsellablePack(const IAPConfig& pack, const std::string& why) {
-    ReportOnce(fmt::format("{}: product {} \"{}\" (a coin pack of {}): {}; the store does not sell it",
-                           BankFile(), pack.ID(), pack.Name(), ParametersFile(), why));
+    ReportOnce(fmt::format("{}: product {} \"{}\" cannot be sold as a coin pack: {}; the store leaves it out",
+                           BankFile(), pack.ID(), pack.Name(), why));
 }
 
 std::vector<const IAPConfig*> StoreManager::CoinPacks() const {
@@ -158,7 +158,9 @@ std::vector<const IAPConfig*> StoreManager::CoinPacks() const {
         }
         std::string why;
         if (!IsSellableCoinPack(*pack, &why)) {
-            ReportUnsellablePack(*pack, why);
+            ReportOnce(fmt::format("{}: coinPacks/{}: product {} \"{}\" of {} cannot be sold as a coin pack: "
+                                   "{}; the store leaves it out",
+                                   ParametersFile(), i, pack->ID(), pack->Name(), BankFile(), why));
             continue;
         }
         packs.push_back(pack);

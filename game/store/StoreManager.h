@@ -59,7 +59,7 @@ public:
     std::vector<const Integrations::IAP::IAPConfig*> CoinPacks() const;
     /// Whether a product can be sold as a coin pack; else `why` says what is wrong with it.
     static bool IsSellableCoinPack(const Integrations::IAP::IAPConfig& pack, std::string* why = nullptr);
-    /// Logs once per run and pack why `pack` cannot be sold (file and pack named).
+    /// Logs once per run why `pack` cannot be sold, naming the bank's file and the pack.
     static void ReportUnsellablePack(const Integrations::IAP::IAPConfig& pack, const std::string& why);
 
     void UpdateObject(UpdateLayer layer, float deltaTime) override;

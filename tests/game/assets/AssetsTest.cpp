@@ -16,8 +16,10 @@
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
+#include "game/meta/DailyRewardsParameters.h"
 #include "game/progress/Reward.h"
 #include "game/store/IAP.h"
+#include "game/store/StoreParameters.h"
 #include "game/talents/TalentsParameters.h"
 
 #include <functional>
@@ -48,6 +50,8 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/LevelsParameters", [] { Global::LevelsParameters(); }},
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
+        {"Parameters/StoreParameters", [] { Global::StoreParameters(); }},
+        {"Parameters/DailyRewardsParameters", [] { Global::DailyRewardsParameters(); }},
         {"Parameters/RewardContentsConfig",
          [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},

@@ -84,11 +84,12 @@ TEST_F(StoreTest, TheCatalogueKeepsSellablePacksAndNamesEveryOneItLeavesOut) {
     for (const Integrations::IAP::IAPConfig* pack : Store().CoinPacks())
         ids.push_back(pack->ID());
     EXPECT_THAT(ids, ElementsAre(1, 2)) << "in page order";
-    EXPECT_EQ(log.Count("DataBanks/IAPBank.json: product 5 \"PaidInCoins\" (a coin pack of "
-                        "Parameters/StoreParameters.json): priceType is Soft; coin packs are sold for gems"),
+    EXPECT_EQ(log.Count("Parameters/StoreParameters.json: coinPacks/1: product 5 \"PaidInCoins\" of "
+                        "DataBanks/IAPBank.json cannot be sold as a coin pack: priceType is Soft; coin packs "
+                        "are sold for gems"),
               1);
-    EXPECT_EQ(log.Count("product 6 \"Pass\""), 1);
-    EXPECT_EQ(log.Count("product 7 \"OnlyGems\""), 1);
+    EXPECT_EQ(log.Count("coinPacks/3: product 6 \"Pass\""), 1);
+    EXPECT_EQ(log.Count("coinPacks/4: product 7 \"OnlyGems\""), 1);
     EXPECT_EQ(log.Count("Parameters/StoreParameters.json: coinPacks/5: no product 9"), 1);
     // The page is built at every lobby: the same faults are not told again.
     log.Clear();

@@ -1,7 +1,8 @@
 // The store page and the daily rewards calendar rendered offscreen at the two phone shapes, in English
 // and Russian: every text readable (14 px or more), whole and on screen, and the picture not flat. The
 // store page shows the free coins ready and the free gems counting down, and packs both affordable and
-// not; the calendar shows received, ready and blocked days with the claim button. The PNGs are kept in
+// not; the calendar shows received, ready and blocked days with the claim button, and once every claim
+// is made the countdown to the next day. The PNGs are kept in
 // store-screenshots/ under the test's working folder for a person to look at. Skipped without GL.
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
@@ -20,6 +21,7 @@
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/store/StoreManager.h"
+#include "game/ui/UIController.h"
 #include "support/EngineTest.h"
 #include "support/Screenshots.h"
 
@@ -32,7 +34,7 @@ using namespace Orvane;
 
 namespace {
 
-enum class Kind { StorePage, DailyRewards };
+enum class Kind { StorePage, DailyRewards, DailyRewardsDone };
 
 struct Shot {
     Kind kind;
@@ -135,9 +137,11 @@ TEST_P(StoreScreenshot, RendersReadableAndUnclipped) {
         }
         checked = stage;
     } else {
-        for (int d = 0; d < 10; ++d)
+        // Ten days, eight claims: two wait. Done: every claim of three days made, the countdown shows.
+        const bool done = shot.kind == Kind::DailyRewardsDone;
+        for (int d = 0; d < (done ? 3 : 10); ++d)
             Global::PlayerProgress().DailyRewardsData().SetLastDateInGame();
-        for (int r = 0; r < 8; ++r)
+        for (int r = 0; r < (done ? 3 : 8); ++r)
             Global::PlayerProgress().DailyRewardsData().AdditionalDailyRewardsCountReceived();
         Global::DailyRewardsManager().SetScreens(std::make_unique<UI::DailyRewardsScreens>());
         Global::DailyRewardsManager().ShowPopup();
@@ -171,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, StoreScreenshot,
                                            Shot{Kind::StorePage, "StorePage", 540, 960, {}, "Russian"},
                                            Shot{Kind::DailyRewards, "DailyRewards", 540, 960, {}},
                                            Shot{Kind::DailyRewards, "DailyRewards", 540, 1170, kNotch},
-                                           Shot{Kind::DailyRewards, "DailyRewards", 540, 960, {}, "Russian"}),
+                                           Shot{Kind::DailyRewards, "DailyRewards", 540, 960, {}, "Russian"},
+                                           Shot{Kind::DailyRewardsDone, "DailyRewardsDone", 540, 960, {}},
+                                           Shot{Kind::DailyRewardsDone, "DailyRewardsDone", 540, 960, {}, "Russian"}),
                          [](const auto& info) {
                              return std::string(info.param.name) + "_" + std::to_string(info.param.width) +
                                     "x" + std::to_string(info.param.height) + "_" + info.param.language;

@@ -80,7 +80,9 @@ TEST_F(StoreViews, TheFreeCoinsShownAreTheCoinsGrantedAtLevelOneAndLevelThirty) 
         EXPECT_EQ(shownCoins, IntegerFormatter::FormatToShort(Coins() - coinsBefore));
         EXPECT_EQ(shownGems, std::to_string(Gems() - gemsBefore));
         EXPECT_EQ(Gems() - gemsBefore, Global::StoreParameters().FreeGemsAmount()) << "gems are never scaled";
-        if (completed > 0) EXPECT_GT(Coins() - coinsBefore, Global::StoreParameters().FreeCoinsAmount());
+        if (completed > 0) {
+            EXPECT_GT(Coins() - coinsBefore, Global::StoreParameters().FreeCoinsAmount());
+        }
         Engine::DestroyImmediate(&coins->GetGameObject());
         Engine::DestroyImmediate(&gems->GetGameObject());
     }
@@ -159,8 +161,8 @@ TEST_F(StoreViews, APackPricedInCoinsIsNamedAndNeverSold) {
     auto* tile = Make<IAPCoinsContentUI>("UI/Templates/Store/CoinPack");
     ASSERT_NE(tile, nullptr);
     tile->SetPack(Integrations::IAP::IAPID(20));
-    EXPECT_TRUE(log.Contains("DataBanks/IAPBank.json: product 20 \"CoinsForCoins\""));
-    EXPECT_TRUE(log.Contains("priceType is Soft"));
+    EXPECT_TRUE(log.Contains("DataBanks/IAPBank.json: product 20 \"CoinsForCoins\" cannot be sold as a coin "
+                             "pack: priceType is Soft"));
     EXPECT_FALSE(tile->Button()->Interactable());
     EXPECT_TRUE(tile->InactiveStateObject()->ActiveSelf());
     tile->Button()->PerformClick();
