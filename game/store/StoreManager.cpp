@@ -129,7 +129,8 @@ bool StoreManager::IsSellableCoinPack(const IAPConfig& pack, std::string* why) {
     // The page weighs a pack against the gems only and the purchase would spend coins for a coin-priced
     // one, so only gem prices are sold here.
     if (pack.PriceType() != EIAPPriceType::Hard)
-        return fail(fmt::format("priceType is {}; coin packs are sold for gems (Hard) only", PriceName(pack)));
+        return fail(
+            fmt::format("priceType is {}; coin packs are sold for gems (Hard) only", PriceName(pack)));
     if (pack.Price() <= 0) return fail(fmt::format("price {} is not a price", pack.Price()));
     if (pack.RewardType() != Rewards::EIAPRewardType::Reward)
         return fail("rewardType is not Reward; a coin pack grants its reward list");

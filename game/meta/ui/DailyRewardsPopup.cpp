@@ -35,7 +35,8 @@ void DailyRewardsDayContainer::Init(int index) {
         t->SetText(Engine::Localization::Format(Engine::Localization::Get(DayNLocalizationKey), index + 1));
     if (Engine::UI::RectTransform* parent = rewardContainer.Get())
         for (const Rewards::Reward& reward : Global::DailyRewardsParameters().RewardsOfDay(index))
-            if (Rewards::RewardContentUI* card = Rewards::RewardContentUI::Spawn(reward, &parent->GetTransform()))
+            if (Rewards::RewardContentUI* card =
+                    Rewards::RewardContentUI::Spawn(reward, &parent->GetTransform()))
                 rewardContentUIList.emplace_back(card);
     FitRewards();
     UpdateState();
@@ -104,7 +105,8 @@ void DailyRewardsPopup::OnDisable() {
 
 void DailyRewardsPopup::InitDayContainers() {
     for (size_t i = 0; i < dailyRewardsDayContainers.size(); ++i)
-        if (DailyRewardsDayContainer* day = dailyRewardsDayContainers[i].Get()) day->Init(static_cast<int>(i));
+        if (DailyRewardsDayContainer* day = dailyRewardsDayContainers[i].Get())
+            day->Init(static_cast<int>(i));
 }
 
 void DailyRewardsPopup::SetState() {
@@ -148,7 +150,8 @@ void DailyRewardsPopup::Validate(Engine::UI::ValidationReport& report) const {
         report.Problem("dailyRewardsDayContainers",
                        std::to_string(dailyRewardsDayContainers.size()) + " day cards for a week of 7");
     for (size_t i = 0; i < dailyRewardsDayContainers.size(); ++i)
-        if (!dailyRewardsDayContainers[i]) report.Problem("dailyRewardsDayContainers/" + std::to_string(i), "not set");
+        if (!dailyRewardsDayContainers[i])
+            report.Problem("dailyRewardsDayContainers/" + std::to_string(i), "not set");
     if (!claimButton) report.Problem("claimButton", "not set");
     if (!timerGroup) report.Problem("timerGroup", "not set");
     if (!timerText) report.Problem("timerText", "not set");

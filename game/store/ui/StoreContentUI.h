@@ -35,7 +35,9 @@
 namespace Orvane::UI {
 
 /// What the two free-reward tiles share; the tile of each currency says which reward it is.
-class FreeRewardStoreContentUI : public Engine::Component, public IUpdatable, public Engine::UI::IValidatable {
+class FreeRewardStoreContentUI : public Engine::Component,
+                                 public IUpdatable,
+                                 public Engine::UI::IValidatable {
 public:
     RewardedButton* Button() const { return button.Get(); }
     Engine::UI::Label* ValueText() const { return valueText.Get(); }
@@ -156,7 +158,8 @@ class StoreCoinPacksUI : public Engine::Component, public Engine::UI::IValidatab
     ENGINE_COMPONENT(StoreCoinPacksUI)
 public:
     static void Describe(Engine::Fields<StoreCoinPacksUI>& f) {
-        f.Field("container", &StoreCoinPacksUI::container).Field("packTemplate", &StoreCoinPacksUI::packTemplate);
+        f.Field("container", &StoreCoinPacksUI::container)
+            .Field("packTemplate", &StoreCoinPacksUI::packTemplate);
     }
 
     /// The tiles made, in catalogue order.

@@ -29,13 +29,23 @@ struct CalendarRow {
     const char* page; // one letter per day: R received, r ready, - blocked
 };
 
+void PrintTo(const CalendarRow& r, std::ostream* os) {
+    *os << "claims " << r.received << ", days " << r.days;
+}
+
 std::string Page(int received, int days) {
     std::string page;
     for (int d = 0; d < DailyRewardsCalendar::DaysInWeek; ++d)
         switch (DailyRewardsCalendar::DayState(received, days, d)) {
-        case EDayState::Received: page += 'R'; break;
-        case EDayState::ReadyToReceive: page += 'r'; break;
-        case EDayState::Blocked: page += '-'; break;
+        case EDayState::Received:
+            page += 'R';
+            break;
+        case EDayState::ReadyToReceive:
+            page += 'r';
+            break;
+        case EDayState::Blocked:
+            page += '-';
+            break;
         }
     return page;
 }
@@ -49,20 +59,21 @@ TEST_P(Calendar, ShowsEachDayReceivedReadyOrBlocked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Calendar,
-    ::testing::Values(CalendarRow{0, 0, "-------"}, CalendarRow{0, 1, "r------"}, CalendarRow{0, 3, "rrr----"},
+    ::testing::Values(CalendarRow{0, 0, "-------"}, CalendarRow{0, 1, "r------"},
+                      CalendarRow{0, 3, "rrr----"},
                       // days 1-2 received, 3-6 ready, 7 blocked; the next claim pays day 3
                       CalendarRow{9, 13, "RRrrrr-"},
                       // four claims wait but only day 7 is on this week's page...
                       CalendarRow{6, 10, "RRRRRRr"},
                       // ...and after it, days 1-3 of the next week
-                      CalendarRow{7, 10, "rrr----"}, CalendarRow{3, 3, "RRR----"}, CalendarRow{7, 7, "-------"},
-                      CalendarRow{0, 40, "rrrrrrr"},
+                      CalendarRow{7, 10, "rrr----"}, CalendarRow{3, 3, "RRR----"},
+                      CalendarRow{7, 7, "-------"}, CalendarRow{0, 40, "rrrrrrr"},
                       // a damaged save: fewer days than claims, or a negative count
                       CalendarRow{5, 2, "RRRRR--"}, CalendarRow{-4, 2, "rr-----"}),
     [](const ::testing::TestParamInfo<CalendarRow>& info) {
         const CalendarRow& r = info.param;
-        return "Received" + std::string(r.received < 0 ? "Minus" : "") + std::to_string(std::abs(r.received)) +
-               "Days" + std::to_string(r.days);
+        return "Received" + std::string(r.received < 0 ? "Minus" : "") +
+               std::to_string(std::abs(r.received)) + "Days" + std::to_string(r.days);
     });
 
 // --- the offer rule -----------------------------------------------------------------------------
@@ -76,6 +87,10 @@ struct OfferRow {
     int daysAtStart;
     std::vector<OfferStep> steps;
 };
+
+void PrintTo(const OfferRow& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class Offer : public ::testing::TestWithParam<OfferRow> {};
 
@@ -113,7 +128,9 @@ class RecordedScreens : public IDailyRewardsScreens {
 public:
     explicit RecordedScreens(std::vector<std::vector<Rewards::Reward>>* shown) : shown(shown) {}
     void ShowPopup() override {}
-    void ShowRewards(std::span<const Rewards::Reward> rewards) override { shown->emplace_back(rewards.begin(), rewards.end()); }
+    void ShowRewards(std::span<const Rewards::Reward> rewards) override {
+        shown->emplace_back(rewards.begin(), rewards.end());
+    }
 
 private:
     std::vector<std::vector<Rewards::Reward>>* shown;
@@ -132,8 +149,8 @@ protected:
                                            {"Type": "Currency", "Currency": "Hard", "Amount": 1},
                                            {"Type": "Currency", "Currency": "Soft", "Amount": 5}]})";
         for (int d = 2; d <= 7; ++d)
-            days += R"(, {"rewards": [{"Type": "Currency", "Currency": "Soft", "Amount": )" + std::to_string(d * 100) +
-                    "}]}";
+            days += R"(, {"rewards": [{"Type": "Currency", "Currency": "Soft", "Amount": )" +
+                    std::to_string(d * 100) + "}]}";
         WriteAsset("Parameters/DailyRewardsParameters.json", R"({"dailyRewards": [)" + days + "]}");
         Global::PlayerProgress();
         EventBus::DailyRewardUpdated.Subscribe(this, [this] { ++updates; });
@@ -228,7 +245,7 @@ TEST_F(DailyRewardsManagerTest, ThePopupIsOfferedAtTheLobbyOncePerRunAndForNewDa
 TEST_F(DailyRewardsManagerTest, TheCountdownRunsToTheNextLocalMidnight) {
     Manager().Initialize();
     EXPECT_EQ(Manager().RemainingTime(), 12 * 3600); // the manual clock stands at 12:00
-    clock->SetUtcOffset(3 * 3600);                  // 15:00 in a zone three hours east
+    clock->SetUtcOffset(3 * 3600);                   // 15:00 in a zone three hours east
     EXPECT_EQ(Manager().RemainingTime(), 9 * 3600);
     clock->Advance(9 * 3600 - 1);
     EXPECT_EQ(Manager().RemainingTime(), 1);

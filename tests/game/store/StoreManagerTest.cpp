@@ -34,7 +34,8 @@ TEST_F(StoreTest, AFreeRewardIsReadyOnlyOnceItsRemainingTimeIsBelowZero) {
         EXPECT_EQ(Store().RemainingTimeCoins(), row.remaining);
         EXPECT_EQ(Store().IsFreeCoinsReady(), row.ready);
         StepSeconds(0.25f);
-        EXPECT_EQ(log.Take(), row.ready ? std::vector<std::string>{"CoinsReady"} : std::vector<std::string>{});
+        EXPECT_EQ(log.Take(),
+                  row.ready ? std::vector<std::string>{"CoinsReady"} : std::vector<std::string>{});
     }
 }
 
@@ -98,8 +99,9 @@ TEST_F(StoreTest, TheCatalogueKeepsSellablePacksAndNamesEveryOneItLeavesOut) {
 }
 
 TEST_F(StoreTest, ImpossibleNumbersInTheParametersReadAsZeroWithTheirField) {
-    WriteAsset("Parameters/StoreParameters.json",
-               R"({"freeCoinsInterval": -5, "freeCoinsAmount": -1, "freeGemsInterval": 60, "freeGemsAmount": 2})");
+    WriteAsset(
+        "Parameters/StoreParameters.json",
+        R"({"freeCoinsInterval": -5, "freeCoinsAmount": -1, "freeGemsInterval": 60, "freeGemsAmount": 2})");
     Engine::Log::Capture log;
     const Store::StoreParameters& p = Global::StoreParameters();
     EXPECT_EQ(p.FreeCoinsInterval(), 0);

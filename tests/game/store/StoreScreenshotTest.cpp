@@ -44,6 +44,10 @@ struct Shot {
     const char* language = "English";
 };
 
+void PrintTo(const Shot& s, std::ostream* os) {
+    *os << s.name << " " << s.width << "x" << s.height << " " << s.language;
+}
+
 /// Every shown text under `root` is laid out whole, readable and on screen; returns how many.
 int ExpectReadable(Engine::GameObject& root, int width, int height) {
     std::vector<Engine::UI::Label*> labels;
@@ -89,8 +93,9 @@ TEST_P(StoreScreenshot, RendersReadableAndUnclipped) {
     Testing::TempDir data;
     const std::filesystem::path dir = std::filesystem::current_path() / "store-screenshots";
     std::filesystem::create_directories(dir);
-    const std::filesystem::path file = dir / (std::string(shot.name) + "_" + std::to_string(shot.width) + "x" +
-                                              std::to_string(shot.height) + "_" + shot.language + ".png");
+    const std::filesystem::path file =
+        dir / (std::string(shot.name) + "_" + std::to_string(shot.width) + "x" + std::to_string(shot.height) +
+               "_" + shot.language + ".png");
     Engine::App app(Testing::OffscreenOptions(file, data.Path(), shot.width, shot.height));
     if (!app.Init() || !app.HasGL()) {
         app.Shutdown();
@@ -118,7 +123,8 @@ TEST_P(StoreScreenshot, RendersReadableAndUnclipped) {
         Global::StoreManager().ClaimFreeGems();
         TimeManager::SetHoursOffset(2);
         // The page as the lobby holds it: below the currency counters, above the tabs.
-        Engine::GameObject* stage = Engine::GameObject::Create("Stage", &ui->ScreensContainer()->GetTransform());
+        Engine::GameObject* stage =
+            Engine::GameObject::Create("Stage", &ui->ScreensContainer()->GetTransform());
         Engine::UI::RectTransform::Of(*stage).Stretch();
         stage->AddComponent<Engine::UI::Image>()->SetStyle("Backdrop");
         Engine::GameObject* page =
@@ -169,18 +175,19 @@ TEST_P(StoreScreenshot, RendersReadableAndUnclipped) {
 
 constexpr Engine::UI::SafeAreaInsets kNotch{0, 17, 0, 44};
 
-INSTANTIATE_TEST_SUITE_P(Screens, StoreScreenshot,
-                         ::testing::Values(Shot{Kind::StorePage, "StorePage", 540, 960, {}},
-                                           Shot{Kind::StorePage, "StorePage", 540, 1170, kNotch},
-                                           Shot{Kind::StorePage, "StorePage", 540, 960, {}, "Russian"},
-                                           Shot{Kind::DailyRewards, "DailyRewards", 540, 960, {}},
-                                           Shot{Kind::DailyRewards, "DailyRewards", 540, 1170, kNotch},
-                                           Shot{Kind::DailyRewards, "DailyRewards", 540, 960, {}, "Russian"},
-                                           Shot{Kind::DailyRewardsDone, "DailyRewardsDone", 540, 960, {}},
-                                           Shot{Kind::DailyRewardsDone, "DailyRewardsDone", 540, 960, {}, "Russian"}),
-                         [](const auto& info) {
-                             return std::string(info.param.name) + "_" + std::to_string(info.param.width) +
-                                    "x" + std::to_string(info.param.height) + "_" + info.param.language;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, StoreScreenshot,
+    ::testing::Values(Shot{Kind::StorePage, "StorePage", 540, 960, {}},
+                      Shot{Kind::StorePage, "StorePage", 540, 1170, kNotch},
+                      Shot{Kind::StorePage, "StorePage", 540, 960, {}, "Russian"},
+                      Shot{Kind::DailyRewards, "DailyRewards", 540, 960, {}},
+                      Shot{Kind::DailyRewards, "DailyRewards", 540, 1170, kNotch},
+                      Shot{Kind::DailyRewards, "DailyRewards", 540, 960, {}, "Russian"},
+                      Shot{Kind::DailyRewardsDone, "DailyRewardsDone", 540, 960, {}},
+                      Shot{Kind::DailyRewardsDone, "DailyRewardsDone", 540, 960, {}, "Russian"}),
+    [](const auto& info) {
+        return std::string(info.param.name) + "_" + std::to_string(info.param.width) + "x" +
+               std::to_string(info.param.height) + "_" + info.param.language;
+    });
 
 } // namespace

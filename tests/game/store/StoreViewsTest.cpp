@@ -48,7 +48,8 @@ protected:
         Global::AdsManager().SetEnabledDebugMode(true); // a rewarded video pays at once
     }
     template <class T> T* Make(const char* path) {
-        Engine::GameObject* o = Engine::Instantiate(std::string_view(path), &ui->ScreensContainer()->GetTransform());
+        Engine::GameObject* o =
+            Engine::Instantiate(std::string_view(path), &ui->ScreensContainer()->GetTransform());
         Step(2);
         return o ? o->GetComponent<T>() : nullptr;
     }
@@ -89,7 +90,8 @@ TEST_F(StoreViews, TheFreeCoinsShownAreTheCoinsGrantedAtLevelOneAndLevelThirty) 
 }
 
 TEST_F(StoreViews, AClaimedRewardCountsDownAndComesBackWithoutReopeningThePage) {
-    Engine::Instantiate(std::string_view("UI/Templates/CoinsCounter"), &ui->ScreensContainer()->GetTransform());
+    Engine::Instantiate(std::string_view("UI/Templates/CoinsCounter"),
+                        &ui->ScreensContainer()->GetTransform());
     auto* tile = Make<FreeCoinsStoreContentUI>("UI/Templates/Store/FreeCoins");
     ASSERT_NE(tile, nullptr);
     EXPECT_FALSE(tile->IsTimerEnabled());
@@ -99,15 +101,16 @@ TEST_F(StoreViews, AClaimedRewardCountsDownAndComesBackWithoutReopeningThePage) 
     EXPECT_TRUE(tile->IsTimerEnabled());
     EXPECT_FALSE(tile->Button()->GetGameObject().ActiveSelf());
     EXPECT_TRUE(tile->TimerText()->GetGameObject().ActiveSelf());
-    EXPECT_EQ(tile->TimerText()->GetText(), "4<size=75%>" + Engine::Localization::Get("time_short_hour") + "</size>");
+    EXPECT_EQ(tile->TimerText()->GetText(),
+              "4<size=75%>" + Engine::Localization::Get("time_short_hour") + "</size>");
 
     // At the end of the interval the countdown reads zero, never below; a second later the button is
     // back on the standing page.
     clock->Advance(Global::StoreParameters().FreeCoinsInterval());
     Step();
     EXPECT_TRUE(tile->IsTimerEnabled());
-    EXPECT_EQ(tile->TimerText()->GetText(), "0<size=75%>" + Engine::Localization::Get("time_short_second") +
-                                                "</size>");
+    EXPECT_EQ(tile->TimerText()->GetText(),
+              "0<size=75%>" + Engine::Localization::Get("time_short_second") + "</size>");
     clock->Advance(1);
     Step();
     EXPECT_FALSE(tile->IsTimerEnabled());
@@ -116,7 +119,8 @@ TEST_F(StoreViews, AClaimedRewardCountsDownAndComesBackWithoutReopeningThePage) 
 }
 
 TEST_F(StoreViews, ACoinPackCanBePressedExactlyWhileTheGemsCoverIt) {
-    Engine::Instantiate(std::string_view("UI/Templates/CoinsCounter"), &ui->ScreensContainer()->GetTransform());
+    Engine::Instantiate(std::string_view("UI/Templates/CoinsCounter"),
+                        &ui->ScreensContainer()->GetTransform());
     auto* tile = Make<IAPCoinsContentUI>("UI/Templates/Store/CoinPack");
     ASSERT_NE(tile, nullptr);
     tile->SetPack(Integrations::IAP::IAPID(3)); // ChestOfCoins: 120 gems, 4500 coins, 25 % off
@@ -128,7 +132,8 @@ TEST_F(StoreViews, ACoinPackCanBePressedExactlyWhileTheGemsCoverIt) {
         EXPECT_EQ(active, tile->Button()->Interactable());
         return active;
     };
-    EXPECT_EQ(tile->ValueText()->GetText(), IntegerFormatter::FormatToShort(pack->Rewards()[0].ConvertedAmount()));
+    EXPECT_EQ(tile->ValueText()->GetText(),
+              IntegerFormatter::FormatToShort(pack->Rewards()[0].ConvertedAmount()));
     for (const auto& price : tile->PriceTexts())
         EXPECT_EQ(price->GetText(), "120");
     EXPECT_TRUE(tile->DiscountContent()->ActiveSelf());
@@ -171,8 +176,8 @@ TEST_F(StoreViews, APackPricedInCoinsIsNamedAndNeverSold) {
 }
 
 TEST_F(StoreViews, ThePageShowsOneTileForEachPackOfTheCatalogue) {
-    Engine::GameObject* page =
-        Engine::Instantiate(std::string_view("UI/Templates/Store/StorePage"), &ui->ScreensContainer()->GetTransform());
+    Engine::GameObject* page = Engine::Instantiate(std::string_view("UI/Templates/Store/StorePage"),
+                                                   &ui->ScreensContainer()->GetTransform());
     ASSERT_NE(page, nullptr);
     Step(2);
     auto* packs = page->GetComponentInChildren<StoreCoinPacksUI>();
