@@ -65,11 +65,12 @@ void FreeRewardStoreContentUI::ShowRemaining(int64_t remaining) {
 }
 
 void FreeRewardStoreContentUI::UpdateObject(UpdateLayer, float) {
-    if (!isTimerEnabled) return;
     const int64_t remaining = RemainingTime();
-    if (remaining < 0)
+    // Either way round: the reward came back, or it was taken (or the clock went back) while the
+    // button showed, which must not leave a second claim on offer.
+    if ((remaining < 0) == isTimerEnabled)
         SetState();
-    else
+    else if (isTimerEnabled)
         ShowRemaining(remaining);
 }
 

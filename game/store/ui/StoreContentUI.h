@@ -5,8 +5,9 @@
 // completed levels, in the short form; gems as they stand) and, by readiness, either the rewarded
 // button (ready: remaining time below zero) or the countdown to readiness in localized units. While
 // enabled the tile joins the Update layer: it refreshes the countdown every frame and brings the button
-// back as soon as the reward is ready, with no need to reopen the page. A watched video claims through
-// the store manager, starts the countdown and flies the currency from the button (with sound).
+// back as soon as the reward is ready, with no need to reopen the page (and takes it away as soon as the
+// reward is no longer ready: taken elsewhere, or the clock went back). A watched video claims through the
+// store manager, starts the countdown and flies the currency from the button (with sound).
 //
 // IAPCoinsContentUI: one coin pack (`iap`, a product of the purchase bank). It shows the coins the pack
 // grants (converted, short form), the price in gems on every price label and a "-25%" badge for a

@@ -116,6 +116,12 @@ TEST_F(StoreViews, AClaimedRewardCountsDownAndComesBackWithoutReopeningThePage) 
     EXPECT_FALSE(tile->IsTimerEnabled());
     EXPECT_TRUE(tile->Button()->GetGameObject().ActiveSelf());
     EXPECT_FALSE(tile->TimerText()->GetGameObject().ActiveSelf());
+
+    // Taken another way while the button shows: the button goes, so it cannot pay a second time.
+    Global::StoreManager().ClaimFreeCoins();
+    Step();
+    EXPECT_TRUE(tile->IsTimerEnabled());
+    EXPECT_FALSE(tile->Button()->GetGameObject().ActiveSelf());
 }
 
 TEST_F(StoreViews, ACoinPackCanBePressedExactlyWhileTheGemsCoverIt) {
