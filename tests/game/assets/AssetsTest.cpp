@@ -17,6 +17,7 @@
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
 #include "game/meta/DailyRewardsParameters.h"
+#include "game/meta/MetaSystemsParameters.h"
 #include "game/progress/Reward.h"
 #include "game/store/IAP.h"
 #include "game/store/StoreParameters.h"
@@ -52,6 +53,7 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
         {"Parameters/StoreParameters", [] { Global::StoreParameters(); }},
         {"Parameters/DailyRewardsParameters", [] { Global::DailyRewardsParameters(); }},
+        {"Parameters/MetaSystemsParameters", [] { Global::MetaSystemsParameters(); }},
         {"Parameters/RewardContentsConfig",
          [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},
