@@ -5,7 +5,9 @@
 #include "game/core/Global.h"
 #include "game/core/TimeManager.h"
 #include "game/meta/DailyRewardsParameters.h"
+#include "game/meta/MetaSystemsController.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/UIController.h"
 
 namespace Orvane::DailyRewards {
@@ -41,7 +43,7 @@ const DailyRewardsParameters& DailyRewardsManager::Parameters() const {
 }
 
 bool DailyRewardsManager::IsAvailable() const {
-    return true;
+    return Global::MetaSystemsController().IsMetaSystemAvailable(MetaSystems::EMetaSystemType::DailyRewards);
 }
 
 int64_t DailyRewardsManager::RemainingTime() const {
@@ -106,6 +108,9 @@ void DailyRewardsManager::OfferPopup() {
     ++offersMade;
     Engine::Log::Debug("daily rewards: the calendar is offered (claims {} of {} days)",
                        Data().DailyRewardsCountReceived(), Data().CountDayInGame());
+    // The queue runs it once the lobby is on top; the popup itself decides what it offers then.
+    Global::LobbyScreenQueueManager().EnqueueProcess([] { Global::DailyRewardsManager().ShowPopup(); },
+                                                     OfferPriority, true);
 }
 
 bool DailyRewardsManager::HasLobbyScreen() {

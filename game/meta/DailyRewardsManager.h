@@ -3,14 +3,18 @@
 // which the game runs with the system open earns one claim, and each claim pays the next day of the
 // calendar (DailyRewardsCalendar has the rules, DailyRewardsParameters the days).
 //
+// The system is open while the meta systems say so (MetaSystemsController, type DailyRewards); while it
+// is closed no day is counted; the first tick after it opens counts one, and its claim is offered.
+//
 // Days: at Initialize and then every 0.2 s of scaled time, while the system is open, a date that differs
 // from the last counted one counts one day (DailyRewardsData.SetLastDateInGame, saved) and raises
 // DailyRewardUpdated. Any change of date counts, backwards too, and a gap of many days counts one.
 //
-// Offers: the calendar popup is offered through the lobby popup queue (priority 0, done as it starts)
-// once per run when a claim is waiting, and again for each new day counted while one waits
-// (DailyRewardsOffer). The rule runs at every LobbyScreenActivated and at the ticks while a lobby screen
-// exists, so a day counted during a level is offered when the lobby is back on top.
+// Offers: the calendar popup is offered through the lobby popup queue (LobbyScreenQueueManager, priority
+// 0, done as it starts) once per run when a claim is waiting, and again for each new day counted while
+// one waits (DailyRewardsOffer). The rule runs at every LobbyScreenActivated and at the ticks while a
+// lobby screen exists, so a day counted during a level is queued at once and shown when the lobby is
+// back on top.
 //
 // Claim: pays calendar day (claims made mod 7): its rewards merged by kind and granted (coins scaled
 // with the completed levels unless a reward says otherwise), the claim counted (saved), the rewards

@@ -26,6 +26,7 @@
 #include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/PromoRewardedProvider.h"
 #include "game/ui/UIController.h"
+#include "game/ui/lobby/LobbyPanelButtons.h"
 #include "game/ui/lobby/NewMetaSystemScreen.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::Startup::EnterPoint);
@@ -67,6 +68,9 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
              DailyRewards::DailyRewardsManager& daily = Global::DailyRewardsManager();
              if (!daily.Screens()) daily.SetScreens(std::make_unique<UI::DailyRewardsScreens>());
              daily.Initialize();
+             UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::DailyRewards,
+                                               {[] { return Global::DailyRewardsManager().IsAvailable(); },
+                                                [] { Global::DailyRewardsManager().ShowPopup(); }});
          }},
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
         {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},

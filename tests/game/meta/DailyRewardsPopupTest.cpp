@@ -9,6 +9,7 @@
 #include "game/gameplay/ui/RewardsScreen.h"
 #include "game/meta/DailyRewardsManager.h"
 #include "game/meta/DailyRewardsParameters.h"
+#include "game/meta/MetaSystemsController.h"
 #include "game/meta/ui/DailyRewardsPopup.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/RewardContentUI.h"
@@ -106,7 +107,9 @@ TEST_F(DailyRewardsPopupTest, ShowsTheWeekAndTheClaimButtonWhileClaimsWait) {
 }
 
 TEST_F(DailyRewardsPopupTest, ADayCountedWhileThePopupIsUpBringsTheButtonBack) {
-    Global::DailyRewardsManager().Initialize(); // counts today
+    Global::PlayerProgress().SetCompletedLevels(Global::MetaSystemsController().GetCompletedLevelsToUnlock(
+        MetaSystems::EMetaSystemType::DailyRewards)); // the calendar has just opened
+    Global::DailyRewardsManager().Initialize();       // counts today
     DailyRewardsPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(Page(*popup), "r------");

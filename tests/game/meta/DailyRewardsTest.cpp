@@ -9,6 +9,7 @@
 #include "game/meta/DailyRewardsManager.h"
 #include "game/meta/DailyRewardsParameters.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/ui/LobbyScreenQueueManager.h"
 
 #include <gmock/gmock.h>
 
@@ -152,6 +153,9 @@ protected:
             days += R"(, {"rewards": [{"Type": "Currency", "Currency": "Soft", "Amount": )" +
                     std::to_string(d * 100) + "}]}";
         WriteAsset("Parameters/DailyRewardsParameters.json", R"({"dailyRewards": [)" + days + "]}");
+        // Open from the start, so the counts below are those of the calendar alone.
+        WriteAsset("Parameters/MetaSystemsParameters.json",
+                   R"({"metaSystems": [{"type": "DailyRewards", "levelToUnlock": 1}]})");
         Global::PlayerProgress();
         EventBus::DailyRewardUpdated.Subscribe(this, [this] { ++updates; });
         EventBus::DailyRewardReceived.Subscribe(this, [this](int index) { received.push_back(index); });
@@ -189,6 +193,24 @@ TEST_F(DailyRewardsManagerTest, DaysAreCountedOnTheGameClockOncePerChangeOfDate)
     EXPECT_EQ(Data().CountDayInGame(), 4);
     EXPECT_EQ(updates, 4);
     EXPECT_NE(StoredProgress().find(R"("dailyRewardsData":{"countDayInGame":4,)"), std::string::npos);
+}
+
+TEST_F(DailyRewardsManagerTest, NoDayCountsWhileTheSystemIsClosedAndTheDayItOpensIsOfferedAtOnce) {
+    WriteAsset("Parameters/MetaSystemsParameters.json",
+               R"({"metaSystems": [{"type": "DailyRewards", "levelToUnlock": 4}]})");
+    Manager().Initialize();
+    clock->Advance(86400);
+    Step(13);
+    EventBus::LobbyScreenActivated.Raise();
+    EXPECT_EQ(Data().CountDayInGame(), 0);
+    EXPECT_EQ(Manager().OffersMade(), 0);
+
+    Global::PlayerProgress().SetCompletedLevels(3); // the system opens with the third level won
+    Step(13);
+    EXPECT_EQ(Data().CountDayInGame(), 1);
+    EventBus::LobbyScreenActivated.Raise();
+    EXPECT_EQ(Manager().OffersMade(), 1);
+    EXPECT_EQ(Global::LobbyScreenQueueManager().Processes().size(), 1u) << "queued for the lobby";
 }
 
 TEST_F(DailyRewardsManagerTest, ClaimsPayTheCalendarRoundTheWeekWithMergedRewards) {
