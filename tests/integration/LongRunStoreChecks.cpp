@@ -33,8 +33,9 @@ int DailyRewardsOpenAt() {
 
 ORVANE_LONG_RUN_CHECK(DailyRewardsClaimed,
                       "daily rewards: the day's claim is taken once the calendar is open") {
-    if (run.progress.value("completedLevels", 0) < DailyRewardsOpenAt())
-        GTEST_SKIP() << "the run ended before the calendar opened";
+    // A run that ends before the calendar opens has nothing to claim (a skip here would hide the other
+    // systems' checks of the same run).
+    if (run.progress.value("completedLevels", 0) < DailyRewardsOpenAt()) return;
     const Engine::Json& daily = run.progress["dailyRewardsData"];
     EXPECT_GE(daily.value("countDayInGame", 0), 1);
     EXPECT_EQ(daily.value("dailyRewardsCountReceived", 0), daily.value("countDayInGame", 0)) << run.log;
