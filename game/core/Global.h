@@ -84,6 +84,14 @@ namespace Integrations::IAP {
 class IAPManager;
 class IAPBank;
 } // namespace Integrations::IAP
+namespace Store {
+class StoreManager;
+class StoreParameters;
+} // namespace Store
+namespace DailyRewards {
+class DailyRewardsManager;
+class DailyRewardsParameters;
+} // namespace DailyRewards
 
 #define ORVANE_GLOBAL_MANAGER(Type, Name)                                                                    \
     template <class T = Type> static T& Name() {                                                             \
@@ -137,6 +145,8 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::Perks::PerksManager, PerksManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Servives::Ads::AdsManager, AdsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::IAP::IAPManager, IAPManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Store::StoreManager, StoreManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::DailyRewards::DailyRewardsManager, DailyRewardsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::MetaSystems::MetaSystemsController, MetaSystemsController)
     ORVANE_GLOBAL_MANAGER(Orvane::UI::Lobby::LobbyScreenQueueManager, LobbyScreenQueueManager)
 
@@ -151,6 +161,8 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelsParameters, LevelsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelEditorParameters, LevelEditorParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Servives::Ads::AdsParameters, AdsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Store::StoreParameters, StoreParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::DailyRewards::DailyRewardsParameters, DailyRewardsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::MetaSystems::MetaSystemsParameters, MetaSystemsParameters)
 
     // Data banks.

@@ -18,9 +18,11 @@
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
 #include "game/meta/BattlePassParameters.h"
+#include "game/meta/DailyRewardsParameters.h"
 #include "game/meta/MetaSystemsParameters.h"
 #include "game/progress/Reward.h"
 #include "game/store/IAP.h"
+#include "game/store/StoreParameters.h"
 #include "game/talents/TalentsParameters.h"
 
 #include <functional>
@@ -57,6 +59,8 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/LevelsParameters", [] { Global::LevelsParameters(); }},
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
+        {"Parameters/StoreParameters", [] { Global::StoreParameters(); }},
+        {"Parameters/DailyRewardsParameters", [] { Global::DailyRewardsParameters(); }},
         {"Parameters/MetaSystemsParameters", [] { Global::MetaSystemsParameters(); }},
         {"Parameters/RewardContentsConfig",
          [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},
