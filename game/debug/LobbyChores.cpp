@@ -1,8 +1,10 @@
 #include "game/debug/LobbyChores.h"
 
 #include "game/debug/BattlePassChore.h"
+#include "game/debug/DailyRewardsChore.h"
 #include "game/debug/PlayContentChore.h"
 #include "game/debug/PlayLevelChore.h"
+#include "game/debug/StoreChore.h"
 
 namespace Orvane::Debug {
 
@@ -17,7 +19,9 @@ std::vector<std::unique_ptr<LobbyChore>> MakeLobbyChores() {
     //   4. now and then a picture level (it buys a pack with gems left over, and leaves the lobby)
     //   5. PlayLevel: back to the battle tab and press start
     std::vector<std::unique_ptr<LobbyChore>> chores;
+    chores.push_back(std::make_unique<DailyRewardsChore>());
     chores.push_back(std::make_unique<BattlePassChore>());
+    chores.push_back(std::make_unique<StoreChore>());
     chores.push_back(std::make_unique<PlayContentChore>());
     chores.push_back(std::make_unique<PlayLevelChore>());
     return chores;
