@@ -112,6 +112,9 @@ void StoreReturningPlayer(const std::filesystem::path& dir) {
     progress.ContentData().SwitchLike(1);
     progress.BallsData().SetLevel(0, 0, 2);
     progress.BallsData().SetLevel(1, 0, 5);
+    // Today's reward is already claimed, so the calendar stays shut.
+    progress.DailyRewardsData().SetLastDateInGame();
+    progress.DailyRewardsData().AdditionalDailyRewardsCountReceived();
     progress.Save();
     Statics::ResetAll();
     EventBus::ClearAllListeners();
