@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
     cli.add_option("--autoplay-levels", autoplayLevels,
                    "with --autoplay: stop in the lobby once N levels have been played")
         ->check(CLI::Range(int64_t{1}, int64_t{1} << 40));
+    int64_t autoplayCompleted = -1;
+    cli.add_option("--autoplay-completed", autoplayCompleted,
+                   "with --autoplay: stop in the lobby once N levels are completed in the progress")
+        ->check(CLI::Range(int64_t{1}, int64_t{1} << 40));
 
     try {
         cli.parse(argc, argv);
@@ -67,5 +71,7 @@ int main(int argc, char** argv) {
     Engine::App app(options);
     if (autoplayLevels > 0)
         Orvane::Debug::AutoplayBot::SetLevelsToPlay(autoplayLevels, [&app] { app.RequestQuit(); });
+    if (autoplayCompleted > 0)
+        Orvane::Debug::AutoplayBot::SetCompletedLevelsToReach(autoplayCompleted, [&app] { app.RequestQuit(); });
     return app.Run();
 }

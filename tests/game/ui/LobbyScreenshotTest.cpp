@@ -1,7 +1,8 @@
 // The lobby as a player sees it, rendered offscreen through the real start-up of a returning player
 // (the shipped start and main scenes, the level's field behind the battle page): the battle page at
-// 540 x 960 and at the narrow 450 x 1050, an announcement of a system over it, a page still to come
-// and the settings popup, in English and in Russian. Every shown text must be readable and fit its
+// 540 x 960 and at the narrow 450 x 1050, an announcement of a system over it, the ball board of a
+// player in mid-game, the talent tree with its lines and a talent's purchase popup, and the settings
+// popup, in English and in Russian. Every shown text must be readable and fit its
 // box, everything must lie on screen and the picture must not be flat. The PNGs are written to
 // lobby-screens/ under the test's working folder (build/<preset>/tests/) for a person to look at.
 // Skipped when no GL context can be made.
@@ -16,18 +17,22 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UI.h"
 #include "game/core/EventBus.h"
+#include "game/balls/BallsParameters.h"
 #include "game/core/Global.h"
 #include "game/core/Statics.h"
 #include "game/debug/AutoplayBot.h"
 #include "game/meta/MetaSystemsController.h"
 #include "game/progress/Currencies.h"
+#include "game/progress/BallsData.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/talents/ui/TalentNodeUI.h"
 #include "game/ui/CommonScreens.h"
 #include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/lobby/LobbyScreen.h"
 #include "game/ui/lobby/NewMetaSystemScreen.h"
 #include "game/ui/lobby/SettingsPopup.h"
+#include "game/ui/lobby/pages/LobbyTalentsPage.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +46,7 @@ using MetaSystems::EMetaSystemType;
 
 namespace {
 
-enum class Picture { Announcement, Battle, BallsPage, Settings };
+enum class Picture { Announcement, Battle, BallsPage, TalentsPage, TalentPopup, Settings };
 
 struct Shot {
     const char* name;
@@ -62,6 +67,10 @@ const char* NameOf(Picture p) {
         return "lobby_battle";
     case Picture::BallsPage:
         return "lobby_balls_page";
+    case Picture::TalentsPage:
+        return "lobby_talents_page";
+    case Picture::TalentPopup:
+        return "talent_popup";
     case Picture::Settings:
         return "settings_popup";
     }
@@ -108,12 +117,22 @@ float Spread(const std::filesystem::path& file) {
 }
 
 /// A returning player on level 5 with coins and gems, to whom every system open by then has been
-/// announced.
+/// announced, with a board of several levels of balls (grown once by a talent) and a few talents.
 void StoreReturningPlayer(const std::filesystem::path& dir) {
     ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
     Progress::PlayerProgress& progress = Global::PlayerProgress();
     progress.SetFirstLevelFinished();
     progress.SetCompletedLevels(4);
+    for (const Talents::TalentID& id : {Talents::TalentID{0, -1, -1}, Talents::TalentID{1, -1, -1},
+                                        Talents::TalentID{2, -1, -1}, Talents::TalentID{2, 1, 0}})
+        progress.TalentsData().PurchaseTalent(id);
+    progress.BallsData().UpgradeInventoryLevel();
+    const glm::ivec2 size = Global::BallsParameters().InventorySizes().at(1);
+    Matrix<int32_t>& board = progress.BallsData().Balls();
+    board.Resize(size.x, size.y);
+    const int levels[] = {6, 5, 5, 4, 3, 3, 2, 1, 1, 2, 0, 1};
+    for (int i = 0; i < size.x * size.y; ++i)
+        board(i % size.x, i / size.x) = i < 12 ? levels[i] : 0;
     CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
     CurrencyTypeExtensions::Add(ECurrencyType::Hard, 345);
     for (EMetaSystemType t : {EMetaSystemType::Balls, EMetaSystemType::Upgrades,
@@ -208,6 +227,34 @@ TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
             take(p, lobby()->GetGameObject());
             tap(lobby()->BattleTab()->GetGameObject());
             break;
+        case Picture::TalentsPage:
+            tap(lobby()->TalentsTab()->GetGameObject());
+            for (int i = 0; i < 30; ++i)
+                app.Frame();
+            ASSERT_FALSE(lobby()->GetUpgradesPage()->Lines().empty());
+            take(p, lobby()->GetGameObject());
+            break;
+        case Picture::TalentPopup: {
+            // The ready talent the page has scrolled to, tapped.
+            const Talents::TalentNodeUI* ready = nullptr;
+            for (const auto& node : lobby()->GetUpgradesPage()->SpawnedNodes())
+                if (node->State() == Talents::ETalentState::Ready && !ready) ready = node.Get();
+            ASSERT_NE(ready, nullptr);
+            tap(const_cast<Engine::GameObject&>(ready->GetGameObject()));
+            ASSERT_TRUE(frameUntil(
+                [&] {
+                    auto* s = ui->GetScreen<UI::TalentPurchasePopup>();
+                    return s && s->IsShown();
+                },
+                120));
+            for (int i = 0; i < 10; ++i)
+                app.Frame();
+            take(p, ui->GetScreen<UI::TalentPurchasePopup>()->GetGameObject());
+            ui->DestroyScreen(ui->GetScreen<UI::TalentPurchasePopup>());
+            app.Frame();
+            tap(lobby()->BattleTab()->GetGameObject());
+            break;
+        }
         case Picture::Settings: {
             tap(*lobby()->GetGameObject().Find("SafeArea/TopBar/SettingsButton"));
             ASSERT_TRUE(frameUntil(
@@ -239,14 +286,15 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LobbyScreenshot,
                                                 960,
                                                 "English",
                                                 {Picture::Announcement, Picture::Battle, Picture::BallsPage,
-                                                 Picture::Settings}},
+                                                 Picture::TalentsPage, Picture::TalentPopup, Picture::Settings}},
                                            Shot{"Narrow", 450, 1050, "English", {Picture::Battle}},
                                            // The longer Russian texts still fit on the narrow screen.
                                            Shot{"NarrowRussian",
                                                 450,
                                                 1050,
                                                 "Russian",
-                                                {Picture::Announcement, Picture::Battle, Picture::Settings}}),
+                                                {Picture::Announcement, Picture::Battle, Picture::BallsPage,
+                                                 Picture::TalentsPage, Picture::TalentPopup, Picture::Settings}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
