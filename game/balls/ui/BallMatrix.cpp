@@ -36,6 +36,15 @@ BallElement* DraggedCell(const Engine::UI::PointerEventData& e) {
     return dragged ? dragged->GetComponent<BallElement>() : nullptr;
 }
 
+/// The nearest object above the grid that lays out no children: a lifted visual drawn there stays
+/// where it is put (under the board's own layout group it would be pulled back into the column).
+Engine::Transform* LayerAbove(Engine::Transform& grid) {
+    Engine::Transform* layer = grid.Parent();
+    while (layer && layer->GetGameObject().GetComponent<Engine::UI::LayoutGroup>() && layer->Parent())
+        layer = layer->Parent();
+    return layer ? layer : &grid;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -62,7 +71,8 @@ void BallElement::FillElement() {
         if (level > 0) {
             const Balls::BallInfo* info = balls.GetBallInfo(level);
             Engine::Asset<Engine::UI::Sprite> icon =
-                info && !info->Icon.empty() ? Engine::Resources::Load<Engine::UI::Sprite>(info->Icon) : nullptr;
+                info && !info->Icon.empty() ? Engine::Resources::Load<Engine::UI::Sprite>(info->Icon)
+                                            : nullptr;
             image->SetSprite(std::move(icon));
         }
     }
@@ -78,8 +88,7 @@ void BallElement::OnBallChanged(int changedX, int changedY) {
 
 Engine::Transform* BallElement::LiftLayer() const {
     Engine::Transform* grid = GetTransform().Parent();
-    Engine::Transform* above = grid ? grid->Parent() : nullptr;
-    return above ? above : grid;
+    return grid ? LayerAbove(*grid) : nullptr;
 }
 
 glm::vec3 BallElement::VisualWorldCentre() const {
@@ -273,24 +282,23 @@ void BallMatrix::AutoMerge(BallElement& ball1, BallElement& ball2, std::function
         if (onLanded) onLanded();
         return;
     }
-    Engine::Transform* grid = GetTransform().Parent();
-    ball1.LiftVisual(grid ? grid : &GetTransform());
+    ball1.LiftVisual(LayerAbove(GetTransform()));
     // Fly the visual's centre onto the partner's: move by the difference of the two centres.
     const glm::vec3 offset = ball2.VisualWorldCentre() - ball1.VisualWorldCentre();
     Engine::Transform& t = visual->GetTransform();
     const Engine::Ref<BallElement> from(&ball1), onto(&ball2);
-    Engine::TweenHandle flight = Engine::Tweens::Move(&t, t.Position() + offset, AudoMergeDuration)
-                                     .SetEase(Engine::Ease::OutQuad)
-                                     .SetUnscaled()
-                                     .SetTarget(&ball1)
-                                     .OnComplete([from, onto, landed = std::move(onLanded)] {
-                                         if (!from || !onto) return;
-                                         from->ReturnVisual();
-                                         bool merged = false;
-                                         Global::BallsManager().MergeItems(onto->X(), onto->Y(), from->X(),
-                                                                           from->Y(), merged);
-                                         if (landed) landed();
-                                     });
+    Engine::TweenHandle flight =
+        Engine::Tweens::Move(&t, t.Position() + offset, AudoMergeDuration)
+            .SetEase(Engine::Ease::OutQuad)
+            .SetUnscaled()
+            .SetTarget(&ball1)
+            .OnComplete([from, onto, landed = std::move(onLanded)] {
+                if (!from || !onto) return;
+                from->ReturnVisual();
+                bool merged = false;
+                Global::BallsManager().MergeItems(onto->X(), onto->Y(), from->X(), from->Y(), merged);
+                if (landed) landed();
+            });
     flights.push_back(flight);
 }
 
@@ -332,7 +340,8 @@ void BallMatrix::StopAutoMerge() {
 
 void BallMatrix::Validate(Engine::UI::ValidationReport& report) const {
     if (!cellTemplate) report.Problem("cellTemplate", "not set; the board shows no cells");
-    if (!gridLayoutGroup) report.Problem("gridLayoutGroup", "not set; the cells are not laid out by board width");
+    if (!gridLayoutGroup)
+        report.Problem("gridLayoutGroup", "not set; the cells are not laid out by board width");
 }
 
 } // namespace Orvane::UI

@@ -8,16 +8,17 @@
 // shows in column x of row y. A board that grew while the page was hidden shows its new size then.
 //
 // BallElement is one cell. Its visual (`rectTransform`, a child of the cell holding the icon and the
-// level) is what moves. Dragging it lifts the visual above every cell (under the grid's parent) and
-// turns its raycasts off, so the drop reaches what lies under the finger; the visual follows the
-// finger exactly from the point it was grabbed, in screen pixels, whatever the canvas scale. A drop
-// on a cell drops the dragged cell onto it (BallsManager::MergeItems with the target as cell 1): when
-// something moved, BallChanged for the target and then the source, the merge sound for a merge, and
-// the drop sound in every case (also for a drop on itself). A drop of anything that is not a cell is
-// ignored. When the drag ends, on a target or anywhere else, the visual snaps back into its own cell,
-// which by then shows that cell's new content. Empty cells can be dragged too (their visual shows
-// nothing), which moves the ball they are dropped on into them. A cell disabled or destroyed while its
-// visual is lifted (the page left, the lobby gone) takes the visual back first.
+// level) is what moves. Dragging it lifts the visual above every cell (under the nearest ancestor of
+// the grid without a layout group, so no layout pulls it back) and turns its raycasts off, so the drop
+// reaches what lies under the finger; the visual follows the finger exactly from the point it was grabbed, in
+// screen pixels, whatever the canvas scale. A drop on a cell drops the dragged cell onto it
+// (BallsManager::MergeItems with the target as cell 1): when something moved, BallChanged for the target and
+// then the source, the merge sound for a merge, and the drop sound in every case (also for a drop on itself).
+// A drop of anything that is not a cell is ignored. When the drag ends, on a target or anywhere else, the
+// visual snaps back into its own cell, which by then shows that cell's new content. Empty cells can be
+// dragged too (their visual shows nothing), which moves the ball they are dropped on into them. A cell
+// disabled or destroyed while its visual is lifted (the page left, the lobby gone) takes the visual back
+// first.
 //
 // BallsTrash sells the dropped cell's ball (BallsManager::Sell) with the sell sound. A sale the board
 // refuses (an empty cell, the last ball) plays the drop sound instead: the ball just goes back.
@@ -101,7 +102,7 @@ public:
     void Validate(Engine::UI::ValidationReport& report) const override;
 
 private:
-    /// The object the visual is lifted under: the grid's parent (so it draws above every cell).
+    /// The object the visual is lifted under: above the grid, out of every layout (drawn above every cell).
     Engine::Transform* LiftLayer() const;
 
     Engine::Ref<Engine::UI::RectTransform> rectTransform;
@@ -132,7 +133,8 @@ public:
     static constexpr float AudoMergeDuration = 0.25f;
 
     static void Describe(Engine::Fields<BallMatrix>& f) {
-        f.Field("cellTemplate", &BallMatrix::cellTemplate).Field("gridLayoutGroup", &BallMatrix::gridLayoutGroup);
+        f.Field("cellTemplate", &BallMatrix::cellTemplate)
+            .Field("gridLayoutGroup", &BallMatrix::gridLayoutGroup);
     }
 
     /// The cells of the last fill, row-major.

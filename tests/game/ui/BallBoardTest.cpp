@@ -17,6 +17,7 @@
 #include "game/ui/lobby/LobbyScreen.h"
 #include "game/ui/lobby/pages/LobbyBallsPage.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -75,7 +76,8 @@ protected:
     void Lay(std::vector<int> levels) {
         Matrix<int32_t>& m = Global::BallsManager().GetMatrix();
         for (int i = 0; i < m.Width() * m.Height(); ++i)
-            m(i % m.Width(), i / m.Width()) = i < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(i)] : 0;
+            m(i % m.Width(), i / m.Width()) =
+                i < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(i)] : 0;
     }
     std::vector<int> Board() const {
         const Matrix<int32_t>& m = Global::BallsManager().GetMatrix();
@@ -96,15 +98,23 @@ protected:
         const auto& cells = lobby->GetBallsPage()->Matrix()->SpawnedElements();
         return cells[static_cast<size_t>(index)].Get();
     }
-    static glm::vec2 VisualCentre(const BallElement& cell) { return cell.RectTransform()->ScreenRect().Center(); }
+    static glm::vec2 VisualCentre(const BallElement& cell) {
+        return cell.RectTransform()->ScreenRect().Center();
+    }
     static glm::vec2 CellCentre(const BallElement& cell) { return CentreOf(cell.GetGameObject()); }
     /// Presses at `from`, moves in eight steps to `to` (checking the visual after each), releases.
+    /// A drop back on the cell it came from goes out sideways first (no drag without a move).
     void DragBall(BallElement& cell, glm::vec2 to) {
         const glm::vec2 from = VisualCentre(cell);
+        const glm::vec2 away = from + glm::vec2(60.0f, 0.0f);
+        const bool home = glm::distance(from, to) < 1.0f;
         Press(from);
         sounds->Collect();
         for (int i = 1; i <= 8; ++i) {
-            const glm::vec2 finger = from + (to - from) * (static_cast<float>(i) / 8.0f);
+            const float t = static_cast<float>(i) / 8.0f;
+            const glm::vec2 finger =
+                home ? (i <= 4 ? from + (away - from) * (t * 2.0f) : away + (to - away) * (t * 2.0f - 1.0f))
+                     : from + (to - from) * t;
             MoveTo(finger);
             sounds->Collect();
             if (cell.IsDragging()) {
@@ -148,15 +158,18 @@ TEST_P(Drops, ADropMergesMovesOrSwapsWithItsSoundsAndTheBallSnapsHome) {
     const glm::vec2 home = VisualCentre(*source);
     int changes = 0;
     EventBus::BallChanged.Subscribe(this, [&](int, int) { ++changes; });
-    const glm::vec2 to = c.target >= 0 ? CellCentre(*Cell(c.target))
-                                       : CentreOf(*lobby->GetBallsPage()->GetGameObject().Find("SafeArea/Header/Ribbon"));
+    const glm::vec2 to =
+        c.target >= 0 ? CellCentre(*Cell(c.target))
+                      : CentreOf(*lobby->GetBallsPage()->GetGameObject().Find("SafeArea/Header/Ribbon"));
     DragBall(*source, to);
 
     EXPECT_EQ(Board(), c.after);
     EXPECT_EQ(sounds->Count("BallsMerge"), c.mergeSounds);
     EXPECT_EQ(sounds->Count("BallDrop"), c.dropSounds);
     EXPECT_EQ(sounds->Count("BallPickUp"), c.before[static_cast<size_t>(c.source)] > 0 ? 1 : 0);
-    EXPECT_EQ(changes, c.before == c.after ? 0 : 2) << "target then source, only when something moved";
+    std::vector<int> before = c.before;
+    before.resize(c.after.size(), 0);
+    EXPECT_EQ(changes, before == c.after ? 0 : 2) << "target then source, only when something moved";
     // Home again, in its own cell, showing that cell's new content.
     EXPECT_FALSE(source->IsLifted());
     EXPECT_EQ(&source->RectTransform()->GetTransform().Parent()->GetGameObject(), &source->GetGameObject());
@@ -164,7 +177,8 @@ TEST_P(Drops, ADropMergesMovesOrSwapsWithItsSoundsAndTheBallSnapsHome) {
     EXPECT_NEAR(VisualCentre(*source).y, home.y, 0.5f);
     EXPECT_EQ(source->BallImage()->GetGameObject().ActiveSelf(), c.after[static_cast<size_t>(c.source)] > 0);
     if (c.target >= 0 && c.after[static_cast<size_t>(c.target)] > 0) {
-        EXPECT_EQ(Cell(c.target)->LevelText()->GetText(), std::to_string(c.after[static_cast<size_t>(c.target)]));
+        EXPECT_EQ(Cell(c.target)->LevelText()->GetText(),
+                  std::to_string(c.after[static_cast<size_t>(c.target)]));
     }
 }
 
@@ -174,12 +188,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DropCase{"EqualBallsMerge", {2, 2, 1}, 1, 0, {3, 0, 1, 0, 0, 0, 0, 0}, 1, 1},
                       DropCase{"DifferentLevelsSwap", {3, 2}, 1, 0, {2, 3, 0, 0, 0, 0, 0, 0}, 0, 1},
                       DropCase{"BallOntoAnEmptyCellMoves", {2, 1}, 0, 5, {0, 1, 0, 0, 0, 2, 0, 0}, 0, 1},
-                      DropCase{"EmptyCellOntoABallPullsItOver", {0, 0, 2}, 0, 2, {2, 0, 0, 0, 0, 0, 0, 0}, 0, 1},
+                      DropCase{
+                          "EmptyCellOntoABallPullsItOver", {0, 0, 2}, 0, 2, {2, 0, 0, 0, 0, 0, 0, 0}, 0, 1},
                       DropCase{"OntoItself", {2, 1}, 0, 0, {2, 1, 0, 0, 0, 0, 0, 0}, 0, 1},
                       DropCase{"OffEveryTargetSnapsBack", {2, 2}, 1, -1, {2, 2, 0, 0, 0, 0, 0, 0}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class FingerFollow : public BallBoardTest, public ::testing::WithParamInterface<glm::ivec2> {};
+struct ScreenSize {
+    int x, y;
+};
+
+void PrintTo(const ScreenSize& s, std::ostream* os) {
+    *os << s.x << "x" << s.y;
+}
+
+class FingerFollow : public BallBoardTest, public ::testing::WithParamInterface<ScreenSize> {};
 
 TEST_P(FingerFollow, TheDraggedBallStaysUnderTheFingerAtEveryCanvasScale) {
     Engine::Input::SetScreenSize(GetParam().x, GetParam().y);
@@ -190,7 +213,8 @@ TEST_P(FingerFollow, TheDraggedBallStaysUnderTheFingerAtEveryCanvasScale) {
     const glm::vec2 grab = VisualCentre(*source) + glm::vec2(10.0f, -6.0f);
     Press(grab);
     for (int i = 1; i <= 6; ++i) {
-        const glm::vec2 finger = grab + glm::vec2(-15.0f * static_cast<float>(i), 9.0f * static_cast<float>(i));
+        const glm::vec2 finger =
+            grab + glm::vec2(-15.0f * static_cast<float>(i), 9.0f * static_cast<float>(i));
         MoveTo(finger);
         if (!source->IsDragging()) continue;
         EXPECT_NEAR(VisualCentre(*source).x, finger.x - 10.0f, 0.75f);
@@ -204,8 +228,8 @@ TEST_P(FingerFollow, TheDraggedBallStaysUnderTheFingerAtEveryCanvasScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FingerFollow,
-                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(360, 640),
-                                           glm::ivec2(450, 1050)),
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 1920}, ScreenSize{360, 640},
+                                           ScreenSize{450, 1050}),
                          [](const auto& info) {
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
@@ -299,7 +323,8 @@ TEST_F(BallBoardTest, MergeAllCallsBackInOrderAndFinishesAtOnceWithNothingToPair
     BallMatrix* matrix = lobby->GetBallsPage()->Matrix();
     std::vector<std::string> calls;
     matrix->AnimateAutoMerge([&] { calls.push_back("finish"); }, [&] { calls.push_back("merge"); });
-    EXPECT_EQ(calls, std::vector<std::string>{"finish"}) << "no pair: finished within the call, no merge call";
+    EXPECT_EQ(calls, std::vector<std::string>{"finish"})
+        << "no pair: finished within the call, no merge call";
     EXPECT_FALSE(matrix->IsAutoMerging());
     Frames(30);
     EXPECT_EQ(sounds->Count("BallsMerge"), 0);
@@ -310,7 +335,8 @@ TEST_F(BallBoardTest, MergeAllCallsBackInOrderAndFinishesAtOnceWithNothingToPair
     matrix->AnimateAutoMerge([&] { calls.push_back("finish " + std::to_string(Board()[0])); },
                              [&] { calls.push_back("merge " + std::to_string(Board()[0])); });
     Frames(120);
-    EXPECT_EQ(calls, (std::vector<std::string>{"merge 2", "finish 3"})) << "onMerge once after the first pass";
+    EXPECT_EQ(calls, (std::vector<std::string>{"merge 2", "finish 3"}))
+        << "onMerge once after the first pass";
 }
 
 TEST_F(BallBoardTest, LeavingThePageMidDragOrMidMergeTouchesNothingDead) {
@@ -343,7 +369,8 @@ TEST_F(BallBoardTest, LeavingThePageMidDragOrMidMergeTouchesNothingDead) {
     EXPECT_FALSE(page->Matrix()->IsAutoMerging());
     EXPECT_TRUE(lobby->GetCanvasGroup()->BlocksRaycasts());
     Frames(60);
-    EXPECT_EQ(Board(), (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 0})) << "the flights were killed before landing";
+    EXPECT_EQ(Board(), (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 0}))
+        << "the flights were killed before landing";
 
     // And the whole lobby destroyed in the middle of one (a scene reload): nothing is touched after.
     lobby->Tabs()->SelectTab(lobby->BallsTab());
@@ -382,14 +409,16 @@ TEST_F(BallBoardTest, ThePowerPopsOnlyWhenItChangesAndMergeAllShowsAfterTheFirst
     Frames(2);
     EXPECT_TRUE(page->MergeAllButton()->GetGameObject().ActiveSelf());
     EXPECT_EQ(page->Matrix()->SpawnedElements().size(),
-              static_cast<size_t>(Global::BallsManager().GetMatrix().Width() * Global::BallsManager().GetMatrix().Height()))
+              static_cast<size_t>(Global::BallsManager().GetMatrix().Width() *
+                                  Global::BallsManager().GetMatrix().Height()))
         << "the grid is rebuilt at the board's new size";
 }
 
 TEST_F(BallBoardTest, TheBallsBadgeShowsForAPairOrForABallThePlayerCanBuy) {
     Lay({1, 2});
     ASSERT_NE(OpenPage(), nullptr);
-    auto* badge = lobby->BallsTab()->GetGameObject().GetComponentInChildren<DailyQuests::BallsAlertIndicator>();
+    auto* badge =
+        lobby->BallsTab()->GetGameObject().GetComponentInChildren<DailyQuests::BallsAlertIndicator>();
     ASSERT_NE(badge, nullptr);
     EXPECT_FALSE(badge->IsShown()) << "no pair, no coins";
     CurrencyTypeExtensions::Add(ECurrencyType::Soft, Global::BallsManager().GetCurrentPrice());
@@ -398,7 +427,8 @@ TEST_F(BallBoardTest, TheBallsBadgeShowsForAPairOrForABallThePlayerCanBuy) {
     EventBus::BallPurchased.Raise();
     EXPECT_FALSE(badge->IsShown()) << "a full board without a pair";
     Lay({1, 1, 3, 4, 5, 6, 7, 8});
-    CurrencyTypeExtensions::Spend(ECurrencyType::Soft, CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft));
+    CurrencyTypeExtensions::Spend(ECurrencyType::Soft,
+                                  CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft));
     EventBus::BallsMerged.Raise();
     EXPECT_TRUE(badge->IsShown()) << "a pair shows, whatever the coins";
     // A bigger board frees cells: the badge looks again after the talent that grew it.

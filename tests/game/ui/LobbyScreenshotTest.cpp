@@ -16,14 +16,14 @@
 #include "engine/render/Image.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UI.h"
-#include "game/core/EventBus.h"
 #include "game/balls/BallsParameters.h"
+#include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/Statics.h"
 #include "game/debug/AutoplayBot.h"
 #include "game/meta/MetaSystemsController.h"
-#include "game/progress/Currencies.h"
 #include "game/progress/BallsData.h"
+#include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/talents/ui/TalentNodeUI.h"
 #include "game/ui/CommonScreens.h"
@@ -85,6 +85,16 @@ void ExpectReadable(Engine::GameObject& root, int width, int height) {
     for (Engine::UI::Label* l : labels) {
         if (l->GetText().empty() || Engine::UI::CanvasGroup::EffectiveAlpha(l->GetGameObject()) < 0.5f)
             continue;
+        // A text of a scroll list outside its viewport is not shown: only what the masks let through counts.
+        const Engine::UI::Rect shown = l->GetRectTransform().ScreenRect();
+        bool clipped = false;
+        for (Engine::Transform* t = l->GetTransform().Parent(); t && !clipped; t = t->Parent())
+            if (const auto* mask = t->GetGameObject().GetComponent<Engine::UI::RectMask>()) {
+                const Engine::UI::Rect clip = mask->ScreenClipRect();
+                clipped = shown.X < clip.X - 0.5f || shown.Y < clip.Y - 0.5f ||
+                          shown.XMax() > clip.XMax() + 0.5f || shown.YMax() > clip.YMax() + 0.5f;
+            }
+        if (clipped) continue;
         SCOPED_TRACE(Engine::UI::ObjectPath(l->GetGameObject()) + ": " + l->GetText());
         auto laid = l->Layout();
         EXPECT_TRUE(laid.layout->Fits);
@@ -280,21 +290,22 @@ TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
     EventBus::ClearAllListeners();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LobbyScreenshot,
-                         ::testing::Values(Shot{"Phone",
-                                                540,
-                                                960,
-                                                "English",
-                                                {Picture::Announcement, Picture::Battle, Picture::BallsPage,
-                                                 Picture::TalentsPage, Picture::TalentPopup, Picture::Settings}},
-                                           Shot{"Narrow", 450, 1050, "English", {Picture::Battle}},
-                                           // The longer Russian texts still fit on the narrow screen.
-                                           Shot{"NarrowRussian",
-                                                450,
-                                                1050,
-                                                "Russian",
-                                                {Picture::Announcement, Picture::Battle, Picture::BallsPage,
-                                                 Picture::TalentsPage, Picture::TalentPopup, Picture::Settings}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LobbyScreenshot,
+    ::testing::Values(Shot{"Phone",
+                           540,
+                           960,
+                           "English",
+                           {Picture::Announcement, Picture::Battle, Picture::BallsPage, Picture::TalentsPage,
+                            Picture::TalentPopup, Picture::Settings}},
+                      Shot{"Narrow", 450, 1050, "English", {Picture::Battle}},
+                      // The longer Russian texts still fit on the narrow screen.
+                      Shot{"NarrowRussian",
+                           450,
+                           1050,
+                           "Russian",
+                           {Picture::Announcement, Picture::Battle, Picture::BallsPage, Picture::TalentsPage,
+                            Picture::TalentPopup, Picture::Settings}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/CoroutinesHolder.h"
+#include "game/core/EventBus.h"
 #include "game/core/Extensions.h"
 #include "game/core/Global.h"
+#include "game/progress/Currencies.h"
 #include "game/talents/TalentsManager.h"
 #include "game/talents/ui/TalentNodeUI.h"
 
@@ -23,6 +25,10 @@ using Talents::TalentID;
 using Talents::TalentNodeUI;
 
 void LobbyTalentsPage::OnEnable() {
+    // The alert marks say "you can buy this now", so they follow the gems while the page shows.
+    EventBus::CurrencyAmountChanged.Subscribe(this, [this](ECurrencyType currency) {
+        if (currency == ECurrencyType::Hard) RefreshNodes();
+    });
     if (!isInitialized) {
         FillTree();
         isInitialized = true;
@@ -32,14 +38,20 @@ void LobbyTalentsPage::OnEnable() {
     SnapToLast();
 }
 
+void LobbyTalentsPage::OnDisable() {
+    EventBus::CurrencyAmountChanged.UnsubscribeAll(this);
+}
+
 void LobbyTalentsPage::OnDestroy() {
+    EventBus::CurrencyAmountChanged.UnsubscribeAll(this);
     for (const auto& ref : spawnedNodes)
         if (TalentNodeUI* node = ref.Get()) node->Purchased.UnsubscribeAll(this);
 }
 
 Engine::UI::RectTransform* LobbyTalentsPage::CreateRow() {
     Engine::UI::RectTransform* parent = content.Get();
-    Engine::GameObject* row = parent && rowTemplate ? Engine::Instantiate(rowTemplate, &parent->GetTransform()) : nullptr;
+    Engine::GameObject* row =
+        parent && rowTemplate ? Engine::Instantiate(rowTemplate, &parent->GetTransform()) : nullptr;
     if (!row) return nullptr;
     row->GetTransform().SetAsLastSibling();
     Engine::UI::RectTransform& rect = Engine::UI::RectTransform::Of(*row);
@@ -49,7 +61,8 @@ Engine::UI::RectTransform* LobbyTalentsPage::CreateRow() {
 
 TalentNodeUI* LobbyTalentsPage::CreateNode(Engine::UI::RectTransform& row, Talents::ETalentType talent,
                                            const TalentID& id) {
-    Engine::GameObject* object = nodeTemplate ? Engine::Instantiate(nodeTemplate, &row.GetTransform()) : nullptr;
+    Engine::GameObject* object =
+        nodeTemplate ? Engine::Instantiate(nodeTemplate, &row.GetTransform()) : nullptr;
     TalentNodeUI* node = object ? object->GetComponent<TalentNodeUI>() : nullptr;
     if (!node) {
         if (object) Engine::Destroy(object);
@@ -63,8 +76,9 @@ TalentNodeUI* LobbyTalentsPage::CreateNode(Engine::UI::RectTransform& row, Talen
 
 void LobbyTalentsPage::FillTree() {
     if (!content || !rowTemplate || !nodeTemplate) {
-        Engine::Log::Error("{}: LobbyTalentsPage needs content, rowTemplate and nodeTemplate; no tree is drawn",
-                           Engine::UI::ObjectPath(GetGameObject()));
+        Engine::Log::Error(
+            "{}: LobbyTalentsPage needs content, rowTemplate and nodeTemplate; no tree is drawn",
+            Engine::UI::ObjectPath(GetGameObject()));
         return;
     }
     const std::vector<Talents::TalentNode>& tree = Global::TalentsManager().GetNodes();
@@ -94,8 +108,9 @@ void LobbyTalentsPage::FillTree() {
             for (size_t b = 0; b < main.Branches.size(); ++b) {
                 const auto& talents = main.Branches[b].Talents;
                 if (talents.size() <= depth) continue;
-                TalentNodeUI* node = CreateNode(*branchRow, talents[depth],
-                                                TalentID(nodeIndex, static_cast<int>(b), static_cast<int>(depth)));
+                TalentNodeUI* node =
+                    CreateNode(*branchRow, talents[depth],
+                               TalentID(nodeIndex, static_cast<int>(b), static_cast<int>(depth)));
                 if (!node) return;
                 pairs.push_back({depth == 0 ? Engine::Ref<TalentNodeUI>(mainNode) : previous[b],
                                  Engine::Ref<TalentNodeUI>(node)});
@@ -106,16 +121,18 @@ void LobbyTalentsPage::FillTree() {
     }
     // Lines need the places the layout gives the nodes, which the canvas pass of this frame decides.
     if (CoroutinesHolder* holder = Global::CoroutinesHolder())
-        holder->InvokeAfterEndOfFrame([self = Engine::Ref<LobbyTalentsPage>(this)] {
-            if (self) self->CreateLines();
-        },
-                                      this);
+        holder->InvokeAfterEndOfFrame(
+            [self = Engine::Ref<LobbyTalentsPage>(this)] {
+                if (self) self->CreateLines();
+            },
+            this);
     else
         CreateLines();
 }
 
 void LobbyTalentsPage::CreateLines() {
-    if (Engine::UI::RectTransform* c = content.Get()) Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*c);
+    if (Engine::UI::RectTransform* c = content.Get())
+        Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*c);
     for (const TalentNodesPair& pair : pairs)
         CreateLine(pair);
     SnapToLast();

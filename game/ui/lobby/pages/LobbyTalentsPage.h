@@ -11,6 +11,7 @@
 //                  has placed every node, the lines are made (in the order the pairs were recorded)
 //                  and the view scrolls (SnapToLast).
 //   later enables  RefreshNodes, then SnapToLast.
+//   while enabled  a change of gems refreshes the nodes (their alert marks follow what can be bought).
 //   CreateLine     a line from lineTemplate under the content, behind every row (first child): at the
 //                  midpoint of the two nodes, as long as the distance between them and turned by the
 //                  angle of the vector from the first to the second (degrees), all in the content's
@@ -69,6 +70,7 @@ public:
     void CreateLine(const TalentNodesPair& nodes);
 
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void Validate(Engine::UI::ValidationReport& report) const override;
 
