@@ -45,7 +45,7 @@ ORVANE_LONG_RUN_CHECK(LobbyLevels, "lobby: the levels are played through the lob
     EXPECT_GE(played, OrvaneTest::LongRun::CompletedLevels) << run.log;
     EXPECT_EQ(CountOf(run.log, "the bot stops the game in the lobby"), 1) << run.log;
     // The first level comes straight after start-up; each later one from a lobby's start button.
-    EXPECT_EQ(CountOf(run.log, "lobby chore \"play level\" taps"), played - 1) << run.log;
+    EXPECT_EQ(CountOf(run.log, "lobby chore \"play level\" presses start"), played - 1) << run.log;
 }
 
 ORVANE_LONG_RUN_CHECK(Announcements, "lobby: every open system is announced once, also across a restart") {
