@@ -131,6 +131,10 @@ struct HoldCase {
     float switchOffAt = -1.0f;
 };
 
+void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HoldableButtonTest : public ButtonTest, public ::testing::WithParamInterface<HoldCase> {};
 
 TEST_P(HoldableButtonTest, ClicksFollowTheHoldTiming) {
@@ -175,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Holds, HoldableButtonTest,
                                            HoldCase{"switched off before the first delay", 1.2f, false, 0, 0,
                                                     0.2f},
                                            HoldCase{"switched off after two clicks", 1.2f, false, 2, 0, 0.85f}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& info) { return Testing::CaseName(info.param.name); });
 
 TEST_F(ButtonTest, AnAnimatedButtonGrowsWhilePressedEvenWhileThePauseHoldsTheGame) {
     auto* button = MakeButton<AnimatedButton>();
