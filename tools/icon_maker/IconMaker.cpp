@@ -86,7 +86,8 @@ void DrawBall(Canvas& c, glm::vec3 color, glm::vec3 glowColor, float glow) {
             const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             const float d = glm::length(p - centre) / radius;
             // Halo and contact shadow first, under the sphere.
-            if (halo > 0.0f && d > 0.9f) c.Blend(x, y, glowColor, 0.55f * halo * (1.0f - Smooth(0.9f, 1.38f, d)));
+            if (halo > 0.0f && d > 0.9f)
+                c.Blend(x, y, glowColor, 0.55f * halo * (1.0f - Smooth(0.9f, 1.38f, d)));
             const float shadow = glm::length((p - centre - glm::vec2(0.0f, radius * 0.12f)) / radius);
             if (d > 0.98f) c.Blend(x, y, glm::vec3(0.0f), 0.35f * (1.0f - Smooth(0.95f, 1.12f, shadow)));
             const float cover = 1.0f - Smooth(0.985f, 1.0f, d);
@@ -95,9 +96,10 @@ void DrawBall(Canvas& c, glm::vec3 color, glm::vec3 glowColor, float glow) {
             const glm::vec3 normal(q.x, q.y, std::sqrt(std::max(0.0f, 1.0f - glm::dot(q, q))));
             const float diffuse = std::max(0.0f, glm::dot(normal, light));
             const float rim = std::pow(1.0f - normal.z, 2.0f);
-            const float spec = std::pow(std::max(0.0f, glm::dot(glm::reflect(-light, normal), glm::vec3(0, 0, 1))), 28.0f);
+            const float highlight =
+                std::pow(std::max(0.0f, glm::dot(glm::reflect(-light, normal), glm::vec3(0, 0, 1))), 28.0f);
             glm::vec3 shade = color * (0.32f + 0.78f * diffuse) + glowColor * rim * (0.25f + 0.35f * halo);
-            shade = glm::mix(shade, glm::vec3(1.0f), std::clamp(spec * 0.85f, 0.0f, 1.0f));
+            shade = glm::mix(shade, glm::vec3(1.0f), std::clamp(highlight * 0.85f, 0.0f, 1.0f));
             // A darker outline keeps light balls readable on light cells.
             shade *= 1.0f - 0.45f * Smooth(0.9f, 1.0f, d);
             c.Blend(x, y, glm::clamp(shade, 0.0f, 1.0f), cover);
@@ -117,7 +119,8 @@ void DrawBadge(Canvas& c, glm::vec3 top, glm::vec3 bottom) {
             if (cover <= 0.0f) continue;
             const float t = std::clamp((p.y - (centre.y - radius)) / (2.0f * radius), 0.0f, 1.0f);
             glm::vec3 shade = glm::mix(top, bottom, t);
-            shade = glm::mix(shade, glm::vec3(1.0f), 0.35f * Smooth(0.86f, 0.93f, d) * (1.0f - Smooth(0.93f, 0.99f, d)));
+            shade = glm::mix(shade, glm::vec3(1.0f),
+                             0.35f * Smooth(0.86f, 0.93f, d) * (1.0f - Smooth(0.93f, 0.99f, d)));
             shade *= 1.0f - 0.25f * Smooth(0.95f, 1.0f, d);
             c.Blend(x, y, shade, cover);
         }
@@ -137,7 +140,8 @@ bool DrawGlyph(Canvas& c, Engine::Text::FontRegistry& fonts, const std::string& 
     const float target = static_cast<float>(c.size) * 0.58f;
     const float scale = target / static_cast<float>(std::max(bitmap.Width, bitmap.Height));
     const float w = static_cast<float>(bitmap.Width) * scale, h = static_cast<float>(bitmap.Height) * scale;
-    const float left = (static_cast<float>(c.size) - w) * 0.5f, topEdge = (static_cast<float>(c.size) - h) * 0.5f;
+    const float left = (static_cast<float>(c.size) - w) * 0.5f,
+                topEdge = (static_cast<float>(c.size) - h) * 0.5f;
     auto sample = [&](float sx, float sy) {
         sx = std::clamp(sx, 0.0f, static_cast<float>(bitmap.Width - 1));
         sy = std::clamp(sy, 0.0f, static_cast<float>(bitmap.Height - 1));
