@@ -56,6 +56,7 @@ void AutoplayBot::Start() {
     EventBus::LevelLaunched.Subscribe(this, &AutoplayBot::OnLevelLaunched);
     EventBus::LevelCompleted.Subscribe(this, &AutoplayBot::OnLevelCompleted);
     EventBus::LevelFailed.Subscribe(this, &AutoplayBot::OnLevelFailed);
+    EventBus::CubeDestroyed.Subscribe(this, [this](Cube*) { ++cubesDestroyed; });
     StartRoutine(Play());
 }
 
@@ -63,6 +64,7 @@ void AutoplayBot::OnDestroy() {
     EventBus::LevelLaunched.Unsubscribe(this, &AutoplayBot::OnLevelLaunched);
     EventBus::LevelCompleted.Unsubscribe(this, &AutoplayBot::OnLevelCompleted);
     EventBus::LevelFailed.Unsubscribe(this, &AutoplayBot::OnLevelFailed);
+    EventBus::CubeDestroyed.UnsubscribeAll(this);
     if (instance == this) instance = nullptr;
 }
 
@@ -77,6 +79,7 @@ void AutoplayBot::OnLevelLaunched() {
     attempt.balls = balls.GetBallLevels().size();
     attempt.talents = Global::PlayerProgress().TalentsData().PurchasedTalents().size();
     attempt.coinsAtLaunch = CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft);
+    cubesDestroyed = 0;
 }
 
 void AutoplayBot::ReportAttempt() {
@@ -99,9 +102,10 @@ void AutoplayBot::OnLevelCompleted() {
     attempt.ended = true;
     attempt.frames = Engine::Time::FrameCount() - launchFrame;
     const Flow::LevelController* level = Flow::LevelController::Current();
-    Engine::Log::Info("autoplay: level {} won in {} frames with {} shots ({} won in this run)",
-                      level ? level->LoadingLevelIndex() + 1 : 0, Engine::Time::FrameCount() - launchFrame,
-                      shots - launchShots, levelsWon);
+    Engine::Log::Info(
+        "autoplay: level {} won in {} frames with {} shots and {} cubes destroyed ({} won in this run)",
+        level ? level->LoadingLevelIndex() + 1 : 0, Engine::Time::FrameCount() - launchFrame,
+        shots - launchShots, cubesDestroyed, levelsWon);
 }
 
 void AutoplayBot::OnLevelFailed(Levels::ELevelFailReason reason) {
@@ -110,10 +114,10 @@ void AutoplayBot::OnLevelFailed(Levels::ELevelFailReason reason) {
     attempt.ended = true;
     attempt.frames = Engine::Time::FrameCount() - launchFrame;
     const Flow::LevelController* level = Flow::LevelController::Current();
-    Engine::Log::Info("autoplay: level {} lost ({}) after {} frames with {} shots",
+    Engine::Log::Info("autoplay: level {} lost ({}) after {} frames with {} shots and {} cubes destroyed",
                       level ? level->LoadingLevelIndex() + 1 : 0,
                       reason == Levels::ELevelFailReason::Death ? "the cannon was destroyed" : "left",
-                      Engine::Time::FrameCount() - launchFrame, shots - launchShots);
+                      Engine::Time::FrameCount() - launchFrame, shots - launchShots, cubesDestroyed);
 }
 
 bool AutoplayBot::CanShoot() {

@@ -24,11 +24,12 @@
 //     A chore may also ask for a drag (a ball onto another, a list scrolled): press, move over a few
 //     frames, hold still, release.
 // It waits while the loading screen is up. Each level's outcome is logged ("autoplay: level N won in F
-// frames with S shots", "... lost (...)"), and once the next lobby comes up one line sums the attempt
-// up for tools/balance_report ("autoplay: attempt level=N result=won|lost frames=F coins=C power=P
-// balls=B talents=T": campaign level, game frames, coins the attempt brought, and the board power, balls
-// and talents it was played with). With SetLevelsToPlay(n, onStop) it stops the game in the
-// lobby once n attempts have ended and the lobby has shown what it queued (onStop asks the app to
+// frames with S shots and C cubes destroyed", "... lost (...)"; C counts the cubes that hits
+// destroyed, not those that reached the danger line), and once the next lobby comes up one line sums the
+// attempt up for tools/balance_report ("autoplay: attempt level=N result=won|lost frames=F coins=C
+// power=P balls=B talents=T": campaign level, game frames, coins the attempt brought, and the board
+// power, balls and talents it was played with). With SetLevelsToPlay(n, onStop) it stops the game in
+// the lobby once n attempts have ended and the lobby has shown what it queued (onStop asks the app to
 // quit). Waits count frames, not seconds, so a paused game does not stall it. One bot per run:
 // AutoplayBot::Create makes it on an object that survives scene changes. Main thread only.
 #include "engine/routines/Routine.h"
@@ -153,6 +154,8 @@ private:
     void ReportAttempt();
     /// Where the drag of a Drag answer lets go.
     glm::vec2 dragEnd{0.0f};
+    /// Cubes destroyed by hits since the level was launched (for the log).
+    int64_t cubesDestroyed = 0;
     /// Frames the current waiting screen has been on display.
     int screenFrames = 0;
     Engine::Ref<UI::ScreenBase> waitingScreen;

@@ -1,6 +1,7 @@
 #include "game/debug/LobbyChores.h"
 
 #include "game/debug/BallsChore.h"
+#include "game/debug/BattlePassChore.h"
 #include "game/debug/PlayLevelChore.h"
 #include "game/debug/TalentsChore.h"
 
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<LobbyChore>> MakeLobbyChores() {
     //   3. spend gems: talents
     //   4. PlayLevel: back to the battle tab and press start
     std::vector<std::unique_ptr<LobbyChore>> chores;
+    chores.push_back(std::make_unique<BattlePassChore>());
     chores.push_back(std::make_unique<BallsChore>());
     chores.push_back(std::make_unique<TalentsChore>());
     chores.push_back(std::make_unique<PlayLevelChore>());
