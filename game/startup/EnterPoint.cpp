@@ -15,6 +15,8 @@
 #include "game/core/TimeManager.h"
 #include "game/debug/AutoplayBot.h"
 #include "game/gameplay/perks/PerksManager.h"
+#include "game/meta/Achievements.h"
+#include "game/meta/DailyQuests.h"
 #include "game/progress/DaysInGameManager.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/store/IAP.h"
@@ -31,7 +33,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // are made before the first scene load so no event of the first level is missed. The whole order,
     // [in brackets] the steps that are here; the others join in their place when they are built:
     //   [1 clock offset], [2 ads parameters], 3 store, [4 perks], 5 system unlocking, [6 purchases],
-    //   7 daily rewards, 8 achievements, 9 daily quests, [10 day counting], 11 tutorials, [12 balls],
+    //   7 daily rewards, [8 achievements], [9 daily quests], [10 day counting], 11 tutorials, [12 balls],
     //   13 lobby queue, [14 talents], 15 battle pass, 16 content packs, 17 ranks, [18 debug menu],
     //   19 analytics; then GameInitialized (the game controller loads the main scene).
     // The audio manager needs no step: it is an object of the start scene and reads the sound and music
@@ -47,6 +49,8 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
          }},
         {"PerksManager.Initialize", [] { Global::PerksManager().Initialize(); }},
         {"IAPManager.Initialize", [] { Global::IAPManager().Initialize(); }},
+        {"AchievementsManager.Initialize", [] { Global::AchievementsManager().Initialize(); }},
+        {"DailyQuestsManager.Initialize", [] { Global::DailyQuestsManager().Initialize(); }},
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
         {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},
         {"TalentsManager.Initialize", [] { Global::TalentsManager().Initialize(); }},

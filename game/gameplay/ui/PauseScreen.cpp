@@ -2,10 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/GameMode.h"
 #include "game/core/Global.h"
 #include "game/core/UpdateSystem.h"
 #include "game/gameplay/perks/PerksManager.h"
 #include "game/gameplay/ui/PerksScreen.h"
+#include "game/meta/DailyQuests.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/CommonScreens.h"
 #include "game/ui/UIController.h"
@@ -25,8 +27,9 @@ void PauseScreen::Show(std::shared_ptr<ScreenParameters> p) {
         // A new player cannot leave the first level.
         b->GetGameObject().SetActive(Global::PlayerProgress().IsFirstLevelFinished());
     }
-    // The daily quests do not exist yet, so their button stays hidden.
-    if (Engine::GameObject* quests = dailyQuestsButtonObject.Get()) quests->SetActive(false);
+    // The quests are looked at here but claimed in the lobby (the button opens them without claims).
+    if (Engine::GameObject* quests = dailyQuestsButtonObject.Get())
+        quests->SetActive(Global::DailyQuestsManager().IsAvailable() && !GameMode::IsContentMode());
 
     const std::vector<const Perks::PerkConfig*> taken = Global::PerksManager().SelectedPerks();
     if (Engine::UI::RectTransform* root = perksRoot.Get(); root && perkButtonPrefab) {
@@ -45,7 +48,8 @@ void PauseScreen::Show(std::shared_ptr<ScreenParameters> p) {
     if (Engine::GameObject* none = noPerksObject.Get()) {
         none->SetActive(taken.empty());
         // The empty note takes the list's place.
-        if (Engine::UI::RectTransform* root = perksRoot.Get()) root->GetGameObject().SetActive(!taken.empty());
+        if (Engine::UI::RectTransform* root = perksRoot.Get())
+            root->GetGameObject().SetActive(!taken.empty());
     }
 }
 
@@ -53,7 +57,8 @@ std::vector<PerkButton*> PauseScreen::PerkEntries() const {
     std::vector<PerkButton*> entries;
     if (const Engine::UI::RectTransform* root = perksRoot.Get())
         for (Engine::Transform* child : root->GetTransform().Children())
-            if (auto* b = child->GetGameObject().GetComponent<PerkButton>(); b && !child->GetGameObject().IsDestroying())
+            if (auto* b = child->GetGameObject().GetComponent<PerkButton>();
+                b && !child->GetGameObject().IsDestroying())
                 entries.push_back(b);
     return entries;
 }

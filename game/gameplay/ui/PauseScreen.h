@@ -7,7 +7,8 @@
 // controller's ExitLevel). The exit button is hidden until the player has finished a first level. The
 // perks taken in this level (PerksManager::SelectedPerks, in order) are listed under perksRoot as
 // read-only entries made from perkButtonPrefab ("UI/Templates/PerkChip"); with none taken,
-// noPerksObject shows instead. The daily quests button stays hidden while that system does not exist.
+// noPerksObject shows instead. The daily quests button (a DailyQuestsButton without claim buttons) shows
+// only while the daily quests are open and the level is not a picture level.
 // Main thread only.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Template.h"

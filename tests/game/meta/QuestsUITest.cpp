@@ -1,0 +1,279 @@
+// The screens of the daily quests and the achievements on the shipped templates: the popup order, its
+// claims and refill, the pause screen's quests button, the in-battle banner and the achievements popup.
+// Each test runs on a private copy of the shipped assets with a small pool of its own.
+#include "../ui/UIFixture.h"
+
+#include "engine/core/Random.h"
+#include "game/core/GameMode.h"
+#include "game/core/Global.h"
+#include "game/core/TimeManager.h"
+#include "game/gameplay/ui/GameplayScreen.h"
+#include "game/gameplay/ui/PauseScreen.h"
+#include "game/meta/Achievements.h"
+#include "game/meta/AchievementsUI.h"
+#include "game/meta/DailyQuests.h"
+#include "game/meta/DailyQuestsUI.h"
+#include "game/progress/Currencies.h"
+#include "game/progress/PlayerProgress.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+using namespace Orvane;
+using namespace Orvane::DailyQuests;
+using Orvane::Achievements::AchievementContentUI;
+using Orvane::Achievements::AchievementsPopup;
+
+namespace {
+
+// Three quests a day from a pool of exactly three: 1 counts launches to 4 (5 gems), 2 destroyed cubes
+// to 10 (100 coins), 3 level starts to 1 (2 gems).
+constexpr const char* kPool = R"({"maxQuests": 3, "quests": [
+  {"id": 1, "description": "quest_launch_balls", "probabilityWeight": 1, "target": 4,
+   "reward": {"Type": "Currency", "Currency": "Hard", "Amount": 5}, "eventTracker": {"kind": "LaunchBalls"}},
+  {"id": 2, "description": "quest_destroy_cubes", "probabilityWeight": 1, "target": 10,
+   "reward": {"Type": "Currency", "Currency": "Soft", "Amount": 100}, "eventTracker": {"kind": "DestroyCubes"}},
+  {"id": 3, "description": "quest_start_levels", "probabilityWeight": 1, "target": 1,
+   "reward": {"Type": "Currency", "Currency": "Hard", "Amount": 2}, "eventTracker": {"kind": "StartLevel"}}]})";
+
+constexpr const char* kAchievements = R"({"achievements": [
+  {"id": 1, "description": "achievement_start_levels", "reward": 5, "targets": [1],
+   "eventTracker": {"kind": "StartLevel"}},
+  {"id": 2, "description": "achievement_destroy_cubes", "reward": 7, "targets": [10, 50], "isInfinite": true,
+   "infiniteTargetInterval": 50, "eventTracker": {"kind": "DestroyCubes"}},
+  {"id": 3, "description": "achievement_launch_balls", "reward": 3, "targets": [4, 8],
+   "eventTracker": {"kind": "LaunchBalls"}}]})";
+
+class QuestsUI : public UITestBase {
+protected:
+    void SetUp() override {
+        UITestBase::SetUp();
+        UseOwnAssets();
+        std::filesystem::copy(std::string(ORVANE_SOURCE_DIR) + "/assets", assets->Path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        WriteAsset("Parameters/DailyQuestsParameters.json", kPool);
+        WriteAsset("Parameters/AchievementsParameters.json", kAchievements);
+        WriteAsset("Parameters/GeneralParameters.json", R"({"coinsRewardStepPerLevel": 0})");
+        Engine::Resources::Clear();
+        Engine::Localization::LoadFolder(Engine::Resources::Root() / "Localization");
+        Engine::Localization::SetLanguage("English");
+        ui = MakeCanvas();
+        ASSERT_NE(ui, nullptr);
+        Global::PlayerProgress().SetCompletedLevels(20);
+        Global::AchievementsManager().Initialize();
+        Global::DailyQuestsManager().Initialize();
+        ASSERT_EQ(Global::DailyQuestsManager().QuestTrackers().size(), 3u);
+    }
+    static DailyQuestTracker* QuestById(int id) {
+        for (DailyQuestTracker* t : Global::DailyQuestsManager().QuestTrackers())
+            if (t->ID() == id) return t;
+        return nullptr;
+    }
+    static std::vector<int> Ids(const std::vector<DailyQuestContentUI*>& entries) {
+        std::vector<int> ids;
+        for (DailyQuestContentUI* e : entries)
+            ids.push_back(e->QuestTracker() ? e->QuestTracker()->ID() : -1);
+        return ids;
+    }
+    /// Quest 3 claimed, quest 1 ready, quest 2 at 5 of 10.
+    void ClaimedReadyAndHalfDone() {
+        EventBus::LevelStarted.Raise();
+        ASSERT_EQ(QuestById(3)->ClaimReward().size(), 1u);
+        for (int i = 0; i < 4; ++i)
+            EventBus::BallLaunched.Raise();
+        for (int i = 0; i < 5; ++i)
+            EventBus::CubeDestroyed.Raise(nullptr);
+    }
+    template <class T> T* ShowAndWait(T* screen) {
+        EXPECT_NE(screen, nullptr);
+        for (int i = 0; i < 120 && screen && !screen->IsShown(); ++i)
+            Step();
+        return screen;
+    }
+    DailyQuestsPopup* OpenQuests(bool claims) {
+        Global::DailyQuestsManager().ShowPopup(claims);
+        return ShowAndWait(ui->GetScreen<DailyQuestsPopup>());
+    }
+
+    UI::UIController* ui = nullptr;
+};
+
+TEST(QuestsOrder, ReadyThenHalfDoneThenClaimedAndEqualEntriesKeepTheirOrder) {
+    const std::vector<DailyQuestSortKey> keys = {
+        {true, false, 1.0f},  {false, false, 0.5f}, {false, true, 1.0f},
+        {false, false, 0.5f}, {false, false, 0.9f},
+    };
+    EXPECT_THAT(DailyQuestsDisplayOrder(keys), ::testing::ElementsAre(2, 4, 1, 3, 0));
+}
+
+TEST(AchievementsOrder, ReadyFirstThenHigherRatioAndCompletedLast) {
+    using Orvane::Achievements::AchievementSortKey;
+    const std::vector<AchievementSortKey> keys = {
+        {1.0f, false, true},  {0.3f, false, false}, {1.2f, true, false},
+        {0.3f, false, false}, {0.8f, false, false},
+    };
+    EXPECT_THAT(Orvane::Achievements::AchievementsDisplayOrder(keys), ::testing::ElementsAre(2, 4, 1, 3, 0));
+}
+
+TEST_F(QuestsUI, ThePopupListsReadyHalfDoneAndClaimedAndAClaimMovesTheEntryToTheEnd) {
+    ClaimedReadyAndHalfDone();
+    ASSERT_TRUE(Global::DailyQuestsManager().HasNotViewedNewQuests());
+    DailyQuestsPopup* popup = OpenQuests(true);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(Global::DailyQuestsManager().HasNotViewedNewQuests()) << "opening marks the set as seen";
+    const std::vector<DailyQuestContentUI*> entries = popup->Entries();
+    ASSERT_THAT(Ids(entries), ::testing::ElementsAre(1, 2, 3));
+
+    DailyQuestContentUI* ready = entries[0];
+    EXPECT_EQ(ready->DescriptionText()->GetText(), "Launch 4 balls");
+    EXPECT_EQ(ready->ProgressText()->GetText(), "4/4");
+    EXPECT_TRUE(ready->ClaimButton()->IsInteractable());
+    EXPECT_EQ(entries[1]->ProgressText()->GetText(), "5/10");
+    EXPECT_FLOAT_EQ(entries[1]->ProgressBar()->Value(), 0.5f);
+    EXPECT_FALSE(entries[1]->ClaimButton()->IsInteractable()) << "half done: nothing to claim";
+    EXPECT_FALSE(entries[2]->ClaimButton()->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(entries[2]->CompletedStateObject()->IsActiveSelf());
+    EXPECT_EQ(ready->RewardRoot()->GetTransform().Children().size(), 1u) << "the gems card";
+
+    Engine::UI::Canvas::UpdateCanvases();
+    const int gems = CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard);
+    Tap(ready->ClaimButton()->GetGameObject());
+    EXPECT_EQ(CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard), gems + 5);
+    EXPECT_TRUE(ready->CompletedStateObject()->IsActiveSelf()) << "the entry turns into its completed look";
+    EXPECT_FALSE(ready->ProgressText()->GetGameObject().IsActiveSelf());
+    EXPECT_THAT(Ids(popup->Entries()), ::testing::ElementsAre(2, 1, 3))
+        << "claimed entries go last, in drawing order among themselves";
+}
+
+TEST_F(QuestsUI, FromThePauseScreenThePopupShowsNoClaimButtons) {
+    ClaimedReadyAndHalfDone();
+    auto* pause =
+        ShowAndWait(ui->ShowScreen<UI::PauseScreen>(std::make_shared<UI::PauseScreen::Parameters>()));
+    ASSERT_NE(pause, nullptr);
+    Engine::GameObject* questsButton = pause->DailyQuestsButtonObject();
+    ASSERT_NE(questsButton, nullptr);
+    ASSERT_TRUE(questsButton->IsActiveInHierarchy());
+    Engine::UI::Canvas::UpdateCanvases();
+    Tap(*questsButton);
+    DailyQuestsPopup* popup = ShowAndWait(ui->GetScreen<DailyQuestsPopup>());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->IsHaveClaimButton());
+    for (DailyQuestContentUI* e : popup->Entries())
+        EXPECT_FALSE(e->ClaimButtonPivot()->IsActiveSelf());
+    EXPECT_FALSE(Global::DailyQuestsManager().HasNotViewedNewQuests());
+    EXPECT_TRUE(Global::DailyQuestsManager().HasNotClaimedReward()) << "quest 1 still waits for the lobby";
+    EXPECT_EQ(popup->Entries().front()->ProgressText()->GetText(), "4/4");
+}
+
+TEST_F(QuestsUI, ThePauseScreenHidesTheQuestsButtonInPictureLevelsAndBeforeTheQuestsOpen) {
+    struct Case {
+        const char* name;
+        int completedLevels;
+        EGameMode mode;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{"open", 20, EGameMode::Main, true}, Case{"picture level", 20, EGameMode::Content, false},
+          Case{"not open yet", 1, EGameMode::Main, false}}) {
+        SCOPED_TRACE(c.name);
+        Global::PlayerProgress().SetCompletedLevels(c.completedLevels);
+        GameMode::Set(c.mode);
+        auto* pause = ui->ShowScreen<UI::PauseScreen>(std::make_shared<UI::PauseScreen::Parameters>());
+        ASSERT_NE(pause, nullptr);
+        EXPECT_EQ(pause->DailyQuestsButtonObject()->IsActiveSelf(), c.shown);
+        ui->DestroyScreen(pause);
+        Step();
+    }
+    GameMode::Set(EGameMode::Main);
+}
+
+TEST_F(QuestsUI, ANewDayWhileThePopupIsUpRefillsItWithoutMarkingTheNewSetSeen) {
+    DailyQuestsPopup* popup = OpenQuests(true);
+    ASSERT_NE(popup, nullptr);
+    EventBus::BallLaunched.Raise();
+    const std::vector<DailyQuestContentUI*> old = popup->Entries();
+    EXPECT_EQ(popup->TimerText()->GetText(), "12:00:00");
+    clock->Advance(12 * 3600 - 90); // 23:58:30
+    Step();
+    EXPECT_EQ(popup->TimerText()->GetText(), "01:30");
+    clock->Advance(120);
+    StepSeconds(0.25f);
+    const std::vector<DailyQuestContentUI*> fresh = popup->Entries();
+    ASSERT_EQ(fresh.size(), 3u);
+    for (DailyQuestContentUI* e : fresh) {
+        EXPECT_THAT(old, ::testing::Not(::testing::Contains(e))) << "new entries";
+        int current = -1, max = 0;
+        e->QuestTracker()->GetProgress(current, max);
+        EXPECT_EQ(current, 0);
+    }
+    EXPECT_TRUE(Global::DailyQuestsManager().HasNotViewedNewQuests()) << "the alert turns on at once";
+}
+
+TEST_F(QuestsUI, TheBannerShowsACompletedQuestForTwoSecondsAndHidesAgain) {
+    auto* gameplay = ui->ShowScreen<UI::GameplayScreen>(std::make_shared<UI::GameplayScreen::Parameters>());
+    ASSERT_NE(gameplay, nullptr);
+    Step();
+    QuestController* banner = gameplay->GetGameObject().GetComponentInChildren<QuestController>(true);
+    ASSERT_NE(banner, nullptr);
+    Engine::GameObject* info = banner->QuestInfoObject();
+    EXPECT_FALSE(info->IsActiveSelf()) << "idle: hidden";
+    const glm::vec3 restScale = info->GetTransform().LocalScale();
+
+    for (int i = 0; i < 10; ++i)
+        EventBus::CubeDestroyed.Raise(nullptr);
+    EXPECT_TRUE(info->IsActiveSelf());
+    EXPECT_EQ(banner->QuestNameText()->GetText(), "Destroy 10 cubes");
+    EXPECT_EQ(banner->QuestTargetText()->GetText(), "10 / 10");
+    StepSeconds(0.6f);
+    EXPECT_NEAR(info->GetTransform().LocalScale().x, restScale.x, 1e-4f);
+    StepSeconds(2.0f); // 2 s shown, the pop-out under way
+    EXPECT_TRUE(info->IsActiveSelf());
+    // Another quest completes during the pop-out: the banner starts again with it.
+    for (int i = 0; i < 4; ++i)
+        EventBus::BallLaunched.Raise();
+    EXPECT_EQ(banner->QuestTargetText()->GetText(), "4 / 4");
+    StepSeconds(2.3f);
+    EXPECT_TRUE(info->IsActiveSelf()) << "shown again for its own 2 s";
+    StepSeconds(0.8f);
+    EXPECT_FALSE(info->IsActiveSelf());
+    EXPECT_FALSE(banner->IsShowing());
+    EXPECT_NEAR(info->GetTransform().LocalScale().x, restScale.x, 1e-4f) << "its own scale is given back";
+}
+
+TEST_F(QuestsUI, TheAchievementsPopupPutsClaimableFirstAndCompletedLastAndPaysGems) {
+    EventBus::LevelStarted.Raise(); // achievement 1 (finite, one threshold): ready
+    Global::AchievementsManager().AchievementTrackers()[0]->ClaimReward(); // ... and completed
+    for (int i = 0; i < 12; ++i)
+        EventBus::CubeDestroyed.Raise(nullptr); // achievement 2: ready at 10
+    for (int i = 0; i < 2; ++i)
+        EventBus::BallLaunched.Raise(); // achievement 3: 2 of 4
+    Global::AchievementsManager().ShowPopup();
+    AchievementsPopup* popup = ShowAndWait(ui->GetScreen<AchievementsPopup>());
+    ASSERT_NE(popup, nullptr);
+    auto ids = [&] {
+        std::vector<int> list;
+        for (AchievementContentUI* e : popup->Entries())
+            list.push_back(e->Tracker()->Config().id);
+        return list;
+    };
+    ASSERT_THAT(ids(), ::testing::ElementsAre(2, 3, 1));
+    std::vector<AchievementContentUI*> entries = popup->Entries();
+    EXPECT_EQ(entries[0]->DescriptionText()->GetText(), "Destroy 10 cubes in all");
+    EXPECT_EQ(entries[0]->ProgressText()->GetText(), "12/10");
+    EXPECT_TRUE(entries[2]->CompletedStateObject()->IsActiveSelf());
+    EXPECT_FALSE(entries[2]->ClaimButton()->GetGameObject().IsActiveSelf());
+    ASSERT_NE(entries[0]->RewardContent(), nullptr);
+
+    Engine::UI::Canvas::UpdateCanvases();
+    const int gems = CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard);
+    Tap(entries[0]->ClaimButton()->GetGameObject());
+    EXPECT_EQ(CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard), gems + 7);
+    EXPECT_EQ(entries[0]->ProgressText()->GetText(), "12/50") << "the next threshold; progress kept";
+    EXPECT_EQ(entries[0]->DescriptionText()->GetText(), "Destroy 50 cubes in all");
+    EXPECT_FALSE(entries[0]->ClaimButton()->IsInteractable());
+    EXPECT_THAT(ids(), ::testing::ElementsAre(3, 2, 1)) << "2 of 4 is ahead of 12 of 50 now";
+}
+
+} // namespace
