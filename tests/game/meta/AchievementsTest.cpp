@@ -66,7 +66,9 @@ TEST_P(Ladders, EachClaimPaysOneThreshold) {
     EXPECT_EQ(Gems(), 10 * static_cast<int>(l.paid.size())) << "the same gems at every threshold";
     EXPECT_EQ(a.GetProgress(), l.progress) << "claims never take progress away";
     EXPECT_EQ(a.IsCompleted(), l.completed);
-    if (!l.completed) EXPECT_EQ(a.GetMaxProgress(), l.nextThreshold);
+    if (!l.completed) {
+        EXPECT_EQ(a.GetMaxProgress(), l.nextThreshold);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,9 +15,11 @@
 #include "game/meta/DailyQuestsUI.h"
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/ui/CurrencyDisplay.h"
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <filesystem>
 
 using namespace Orvane;
@@ -55,7 +57,6 @@ protected:
                                   std::filesystem::copy_options::overwrite_existing);
         WriteAsset("Parameters/DailyQuestsParameters.json", kPool);
         WriteAsset("Parameters/AchievementsParameters.json", kAchievements);
-        WriteAsset("Parameters/GeneralParameters.json", R"({"coinsRewardStepPerLevel": 0})");
         Engine::Resources::Clear();
         Engine::Localization::LoadFolder(Engine::Resources::Root() / "Localization");
         Engine::Localization::SetLanguage("English");
@@ -133,17 +134,32 @@ TEST_F(QuestsUI, ThePopupListsReadyHalfDoneAndClaimedAndAClaimMovesTheEntryToThe
     EXPECT_EQ(entries[1]->ProgressText()->GetText(), "5/10");
     EXPECT_FLOAT_EQ(entries[1]->ProgressBar()->Value(), 0.5f);
     EXPECT_FALSE(entries[1]->ClaimButton()->IsInteractable()) << "half done: nothing to claim";
-    EXPECT_FALSE(entries[2]->ClaimButton()->GetGameObject().IsActiveSelf());
-    EXPECT_TRUE(entries[2]->CompletedStateObject()->IsActiveSelf());
+    EXPECT_FALSE(entries[2]->ClaimButton()->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(entries[2]->CompletedStateObject()->ActiveSelf());
     EXPECT_EQ(ready->RewardRoot()->GetTransform().Children().size(), 1u) << "the gems card";
 
+    // A gems counter below the popup, as the lobby has: the claimed gems fly from the entry to it.
+    ASSERT_NE(Engine::Instantiate(std::string_view("UI/Templates/GemsCounter"), &ui->ScreensContainer()->GetTransform()),
+              nullptr);
+    popup->GetTransform().SetAsLastSibling();
     Engine::UI::Canvas::UpdateCanvases();
     const int gems = CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard);
+    const glm::vec3 from = ready->GetTransform().Position();
     Tap(ready->ClaimButton()->GetGameObject());
     EXPECT_EQ(CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard), gems + 5);
-    EXPECT_TRUE(ready->CompletedStateObject()->IsActiveSelf()) << "the entry turns into its completed look";
-    EXPECT_FALSE(ready->ProgressText()->GetGameObject().IsActiveSelf());
-    EXPECT_THAT(Ids(popup->Entries()), ::testing::ElementsAre(2, 1, 3))
+    int flying = 0;
+    for (Engine::Transform* child : ui->GetTransform().Children())
+        if (child->GetGameObject().Name() == "CurrencyImage") {
+            ++flying;
+            EXPECT_LT(glm::distance(glm::vec2(child->Position()), glm::vec2(from)), 160.0f) << "from the entry";
+        }
+    EXPECT_EQ(flying, UI::CurrencyAnimator::ImagesCount);
+    EXPECT_TRUE(ready->CompletedStateObject()->ActiveSelf()) << "the entry turns into its completed look";
+    EXPECT_FALSE(ready->ProgressText()->GetGameObject().ActiveSelf());
+    std::vector<int> claimed; // 1 and 3, in the order they were drawn
+    for (DailyQuestTracker* t : Global::DailyQuestsManager().QuestTrackers())
+        if (t->ID() != 2) claimed.push_back(t->ID());
+    EXPECT_THAT(Ids(popup->Entries()), ::testing::ElementsAre(2, claimed[0], claimed[1]))
         << "claimed entries go last, in drawing order among themselves";
 }
 
@@ -154,14 +170,14 @@ TEST_F(QuestsUI, FromThePauseScreenThePopupShowsNoClaimButtons) {
     ASSERT_NE(pause, nullptr);
     Engine::GameObject* questsButton = pause->DailyQuestsButtonObject();
     ASSERT_NE(questsButton, nullptr);
-    ASSERT_TRUE(questsButton->IsActiveInHierarchy());
+    ASSERT_TRUE(questsButton->ActiveInHierarchy());
     Engine::UI::Canvas::UpdateCanvases();
     Tap(*questsButton);
     DailyQuestsPopup* popup = ShowAndWait(ui->GetScreen<DailyQuestsPopup>());
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->IsHaveClaimButton());
     for (DailyQuestContentUI* e : popup->Entries())
-        EXPECT_FALSE(e->ClaimButtonPivot()->IsActiveSelf());
+        EXPECT_FALSE(e->ClaimButtonPivot()->ActiveSelf());
     EXPECT_FALSE(Global::DailyQuestsManager().HasNotViewedNewQuests());
     EXPECT_TRUE(Global::DailyQuestsManager().HasNotClaimedReward()) << "quest 1 still waits for the lobby";
     EXPECT_EQ(popup->Entries().front()->ProgressText()->GetText(), "4/4");
@@ -182,7 +198,7 @@ TEST_F(QuestsUI, ThePauseScreenHidesTheQuestsButtonInPictureLevelsAndBeforeTheQu
         GameMode::Set(c.mode);
         auto* pause = ui->ShowScreen<UI::PauseScreen>(std::make_shared<UI::PauseScreen::Parameters>());
         ASSERT_NE(pause, nullptr);
-        EXPECT_EQ(pause->DailyQuestsButtonObject()->IsActiveSelf(), c.shown);
+        EXPECT_EQ(pause->DailyQuestsButtonObject()->ActiveSelf(), c.shown);
         ui->DestroyScreen(pause);
         Step();
     }
@@ -218,26 +234,28 @@ TEST_F(QuestsUI, TheBannerShowsACompletedQuestForTwoSecondsAndHidesAgain) {
     QuestController* banner = gameplay->GetGameObject().GetComponentInChildren<QuestController>(true);
     ASSERT_NE(banner, nullptr);
     Engine::GameObject* info = banner->QuestInfoObject();
-    EXPECT_FALSE(info->IsActiveSelf()) << "idle: hidden";
+    EXPECT_FALSE(info->ActiveSelf()) << "idle: hidden";
     const glm::vec3 restScale = info->GetTransform().LocalScale();
 
     for (int i = 0; i < 10; ++i)
         EventBus::CubeDestroyed.Raise(nullptr);
-    EXPECT_TRUE(info->IsActiveSelf());
+    EXPECT_TRUE(info->ActiveSelf());
     EXPECT_EQ(banner->QuestNameText()->GetText(), "Destroy 10 cubes");
     EXPECT_EQ(banner->QuestTargetText()->GetText(), "10 / 10");
     StepSeconds(0.6f);
-    EXPECT_NEAR(info->GetTransform().LocalScale().x, restScale.x, 1e-4f);
-    StepSeconds(2.0f); // 2 s shown, the pop-out under way
-    EXPECT_TRUE(info->IsActiveSelf());
-    // Another quest completes during the pop-out: the banner starts again with it.
+    EXPECT_NEAR(info->GetTransform().LocalScale().x, restScale.x, 1e-4f) << "popped in";
+    StepSeconds(1.65f); // 2 s of showing are over: the pop-out is under way
+    ASSERT_TRUE(info->ActiveSelf());
+    EXPECT_GT(std::abs(info->GetTransform().LocalScale().x - restScale.x), 0.02f) << "mid pop-out";
+    // Another quest completes during the pop-out: the banner starts again with it, at its own scale.
     for (int i = 0; i < 4; ++i)
         EventBus::BallLaunched.Raise();
     EXPECT_EQ(banner->QuestTargetText()->GetText(), "4 / 4");
-    StepSeconds(2.3f);
-    EXPECT_TRUE(info->IsActiveSelf()) << "shown again for its own 2 s";
-    StepSeconds(0.8f);
-    EXPECT_FALSE(info->IsActiveSelf());
+    StepSeconds(1.9f);
+    EXPECT_TRUE(info->ActiveSelf()) << "shown again for its own 2 s";
+    EXPECT_NEAR(info->GetTransform().LocalScale().x, restScale.x, 1e-4f);
+    StepSeconds(0.7f);
+    EXPECT_FALSE(info->ActiveSelf());
     EXPECT_FALSE(banner->IsShowing());
     EXPECT_NEAR(info->GetTransform().LocalScale().x, restScale.x, 1e-4f) << "its own scale is given back";
 }
@@ -262,8 +280,8 @@ TEST_F(QuestsUI, TheAchievementsPopupPutsClaimableFirstAndCompletedLastAndPaysGe
     std::vector<AchievementContentUI*> entries = popup->Entries();
     EXPECT_EQ(entries[0]->DescriptionText()->GetText(), "Destroy 10 cubes in all");
     EXPECT_EQ(entries[0]->ProgressText()->GetText(), "12/10");
-    EXPECT_TRUE(entries[2]->CompletedStateObject()->IsActiveSelf());
-    EXPECT_FALSE(entries[2]->ClaimButton()->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(entries[2]->CompletedStateObject()->ActiveSelf());
+    EXPECT_FALSE(entries[2]->ClaimButton()->GetGameObject().ActiveSelf());
     ASSERT_NE(entries[0]->RewardContent(), nullptr);
 
     Engine::UI::Canvas::UpdateCanvases();
