@@ -16,6 +16,8 @@
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
+#include "game/meta/Achievements.h"
+#include "game/meta/DailyQuests.h"
 #include "game/progress/Reward.h"
 #include "game/store/IAP.h"
 #include "game/talents/TalentsParameters.h"
@@ -48,6 +50,8 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/LevelsParameters", [] { Global::LevelsParameters(); }},
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
+        {"Parameters/DailyQuestsParameters", [] { Global::DailyQuestsParameters(); }},
+        {"Parameters/AchievementsParameters", [] { Global::AchievementsParameters(); }},
         {"Parameters/RewardContentsConfig",
          [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},

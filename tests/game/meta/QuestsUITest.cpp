@@ -139,7 +139,8 @@ TEST_F(QuestsUI, ThePopupListsReadyHalfDoneAndClaimedAndAClaimMovesTheEntryToThe
     EXPECT_EQ(ready->RewardRoot()->GetTransform().Children().size(), 1u) << "the gems card";
 
     // A gems counter below the popup, as the lobby has: the claimed gems fly from the entry to it.
-    ASSERT_NE(Engine::Instantiate(std::string_view("UI/Templates/GemsCounter"), &ui->ScreensContainer()->GetTransform()),
+    ASSERT_NE(Engine::Instantiate(std::string_view("UI/Templates/GemsCounter"),
+                                  &ui->ScreensContainer()->GetTransform()),
               nullptr);
     popup->GetTransform().SetAsLastSibling();
     Engine::UI::Canvas::UpdateCanvases();
@@ -151,7 +152,8 @@ TEST_F(QuestsUI, ThePopupListsReadyHalfDoneAndClaimedAndAClaimMovesTheEntryToThe
     for (Engine::Transform* child : ui->GetTransform().Children())
         if (child->GetGameObject().Name() == "CurrencyImage") {
             ++flying;
-            EXPECT_LT(glm::distance(glm::vec2(child->Position()), glm::vec2(from)), 160.0f) << "from the entry";
+            EXPECT_LT(glm::distance(glm::vec2(child->Position()), glm::vec2(from)), 160.0f)
+                << "from the entry";
         }
     EXPECT_EQ(flying, UI::CurrencyAnimator::ImagesCount);
     EXPECT_TRUE(ready->CompletedStateObject()->ActiveSelf()) << "the entry turns into its completed look";
