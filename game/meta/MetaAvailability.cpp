@@ -7,19 +7,19 @@ namespace Orvane::MetaSystems {
 
 int32_t StandInLevelToUnlock(EMetaSystemType type) {
     switch (type) {
-    case EMetaSystemType::DailyRewards:
-        return 3;
-    case EMetaSystemType::DailyQuests:
-        return 4;
-    case EMetaSystemType::Achievements:
-        return 5;
-    case EMetaSystemType::Upgrades:
-        return 6;
     case EMetaSystemType::Balls:
         return 1;
-    case EMetaSystemType::BattlePass:
-        return 8;
+    case EMetaSystemType::Upgrades:
+        return 3;
+    case EMetaSystemType::DailyRewards:
+        return 4;
+    case EMetaSystemType::DailyQuests:
+        return 5;
+    case EMetaSystemType::Achievements:
+        return 6;
     case EMetaSystemType::Content:
+        return 8;
+    case EMetaSystemType::BattlePass:
         return 10;
     }
     return INT32_MAX;

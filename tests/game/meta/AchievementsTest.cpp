@@ -153,12 +153,12 @@ TEST_F(AchievementsTest, ReportsDuringAPictureLevelAreNotCounted) {
 
 TEST_F(AchievementsTest, TheyCountFromTheLevelThatOpensThemAndKeepTheirSavedState) {
     WriteAchievements(Achievement(1, "1, 2", "StartLevel") + "," + Achievement(2, "1", "DaySwitch"));
-    Global::PlayerProgress().SetCompletedLevels(3);
+    Global::PlayerProgress().SetCompletedLevels(4);
     M().Initialize();
     EventBus::LevelStarted.Raise();
     EXPECT_TRUE(M().AchievementTrackers().empty()) << "closed: nothing is counted";
     EXPECT_EQ(M().GetCycle(Global::AchievementsParameters().Achievements()[0]), 0);
-    Global::PlayerProgress().CompleteLevel(); // 4 completed: level 5 opens them
+    Global::PlayerProgress().CompleteLevel(); // 5 completed: level 6 opens them
     EventBus::LevelCompleted.Raise();
     ASSERT_EQ(M().AchievementTrackers().size(), 2u);
     EXPECT_EQ(M().AchievementTrackers()[0]->GetProgress(), 0);

@@ -245,10 +245,10 @@ TEST_F(Quests, TheQuestsOpenRightAfterTheLevelThatUnlocksThem) {
     EXPECT_TRUE(M().QuestTrackers().empty());
     EventBus::BallLaunched.Raise();
 
-    Global::PlayerProgress().CompleteLevel(); // 2 completed: still closed
+    Global::PlayerProgress().SetCompletedLevels(3); // still closed
     EventBus::LevelCompleted.Raise();
     EXPECT_FALSE(M().IsRunning());
-    Global::PlayerProgress().CompleteLevel(); // 3 completed: the player is on level 4, which opens them
+    Global::PlayerProgress().CompleteLevel(); // 4 completed: the player is on level 5, which opens them
     EventBus::LevelCompleted.Raise();
     ASSERT_TRUE(M().IsRunning());
     EXPECT_EQ(updates, 1) << "the first set is drawn at once (the saved day is 0)";

@@ -22,13 +22,13 @@ protected:
         WriteAsset("Parameters/GeneralParameters.json", R"({"coinsRewardStepPerLevel": 0})");
         WriteAsset("Parameters/CreativesParameters.json", "{}");
         WriteAsset("Parameters/MetaSystemsParameters.json", R"({"metaSystems": [
-            {"type": "DailyRewards", "levelToUnlock": 3, "name": "meta_daily_rewards"},
-            {"type": "DailyQuests", "levelToUnlock": 4, "name": "meta_daily_quests"},
-            {"type": "Achievements", "levelToUnlock": 5, "name": "meta_achievements"},
-            {"type": "Upgrades", "levelToUnlock": 6, "name": "meta_upgrades"},
             {"type": "Balls", "levelToUnlock": 1, "name": "meta_balls"},
-            {"type": "BattlePass", "levelToUnlock": 8, "name": "meta_battle_pass"},
-            {"type": "Content", "levelToUnlock": 10, "name": "meta_content"}]})");
+            {"type": "Upgrades", "levelToUnlock": 3, "name": "meta_talents"},
+            {"type": "DailyRewards", "levelToUnlock": 4, "name": "meta_daily_rewards"},
+            {"type": "DailyQuests", "levelToUnlock": 5, "name": "meta_daily_quests"},
+            {"type": "Achievements", "levelToUnlock": 6, "name": "meta_achievements"},
+            {"type": "Content", "levelToUnlock": 8, "name": "meta_content"},
+            {"type": "BattlePass", "levelToUnlock": 10, "name": "meta_battle_pass"}]})");
         WriteAsset("Parameters/AchievementsParameters.json", R"({"achievements": []})");
         WriteAsset("Parameters/DailyQuestsParameters.json", R"({"maxQuests": 3, "quests": []})");
     }
