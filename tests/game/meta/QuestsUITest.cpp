@@ -101,6 +101,29 @@ protected:
     UI::UIController* ui = nullptr;
 };
 
+/// Every shown text under `root` fits its box whole (texts of entries scrolled out of sight aside).
+void ExpectTextsFit(Engine::GameObject& root) {
+    std::vector<Engine::UI::Label*> labels;
+    root.GetComponentsInChildren(labels);
+    int checked = 0;
+    for (Engine::UI::Label* l : labels) {
+        if (l->GetText().empty()) continue;
+        if (auto* mask = l->GetGameObject().GetComponentInParent<Engine::UI::RectMask>()) {
+            const Engine::UI::Rect view = Engine::UI::RectTransform::Of(mask->GetGameObject()).ScreenRect();
+            const Engine::UI::Rect r = l->GetRectTransform().ScreenRect();
+            if (!view.Contains({r.X, r.Y}) || !view.Contains({r.XMax(), r.YMax()})) continue;
+        }
+        SCOPED_TRACE(Engine::UI::ObjectPath(l->GetGameObject()) + ": " + l->GetText());
+        auto laid = l->Layout();
+        EXPECT_TRUE(laid.layout->Fits);
+        EXPECT_FALSE(laid.layout->Truncated);
+        EXPECT_EQ(laid.layout->MissingGlyphs, 0);
+        EXPECT_GE(laid.layout->UsedSize, 14.0f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST(QuestsOrder, ReadyThenHalfDoneThenClaimedAndEqualEntriesKeepTheirOrder) {
     const std::vector<DailyQuestSortKey> keys = {
         {true, false, 1.0f},  {false, false, 0.5f}, {false, true, 1.0f},
@@ -294,6 +317,43 @@ TEST_F(QuestsUI, TheAchievementsPopupPutsClaimableFirstAndCompletedLastAndPaysGe
     EXPECT_EQ(entries[0]->DescriptionText()->GetText(), "Destroy 50 cubes in all");
     EXPECT_FALSE(entries[0]->ClaimButton()->IsInteractable());
     EXPECT_THAT(ids(), ::testing::ElementsAre(3, 2, 1)) << "2 of 4 is ahead of 12 of 50 now";
+}
+
+TEST_F(QuestsUI, EveryTextFitsInEnglishAndRussian) {
+    ClaimedReadyAndHalfDone();
+    for (const char* language : {"English", "Russian"}) {
+        SCOPED_TRACE(language);
+        Engine::Localization::SetLanguage(language);
+        DailyQuestsPopup* quests = OpenQuests(true);
+        ASSERT_NE(quests, nullptr);
+        Engine::UI::Canvas::UpdateCanvases();
+        ExpectTextsFit(quests->GetGameObject());
+        ui->DestroyScreen(quests);
+        Step();
+        Global::AchievementsManager().ShowPopup();
+        auto* achievements = ShowAndWait(ui->GetScreen<AchievementsPopup>());
+        ASSERT_NE(achievements, nullptr);
+        Engine::UI::Canvas::UpdateCanvases();
+        ExpectTextsFit(achievements->GetGameObject());
+        ui->DestroyScreen(achievements);
+        Step();
+    }
+}
+
+TEST_F(QuestsUI, TheEntryTemplatesCheckClean) {
+    for (const char* path : {"UI/Templates/Meta/DailyQuestContent", "UI/Templates/Meta/AchievementContent"}) {
+        SCOPED_TRACE(path);
+        Engine::Log::Capture log;
+        Engine::GameObject* entry =
+            Engine::Instantiate(std::string_view(path), &ui->ScreensContainer()->GetTransform());
+        ASSERT_NE(entry, nullptr);
+        Step();
+        for (const std::string& p : Engine::UI::ValidateTree(*entry).Problems())
+            ADD_FAILURE() << p;
+        for (const std::string& line : log.Lines())
+            ADD_FAILURE() << line;
+        Engine::DestroyImmediate(entry);
+    }
 }
 
 } // namespace
