@@ -348,7 +348,8 @@ TEST_F(QuestsUI, TheEntryTemplatesCheckClean) {
             Engine::Instantiate(std::string_view(path), &ui->ScreensContainer()->GetTransform());
         ASSERT_NE(entry, nullptr);
         Step();
-        for (const std::string& p : Engine::UI::ValidateTree(*entry).Problems())
+        const Engine::UI::ValidationReport report = Engine::UI::ValidateTree(*entry);
+        for (const std::string& p : report.Problems())
             ADD_FAILURE() << p;
         for (const std::string& line : log.Lines())
             ADD_FAILURE() << line;
