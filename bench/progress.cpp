@@ -1,8 +1,9 @@
-// Cost of saving the progress document after a change, as the game does on the main thread: the whole
-// record written as compact JSON, stored under "Progress" and committed to disk. The document is grown
-// as after a year of daily play (quests, achievements, content packs, talents, battle-pass claims, a
-// full board). Reports p50 and p99 per save in microseconds, the JSON writing alone, and the
-// document's size.
+// Cost of saving the progress document after a change: the whole record written as compact JSON on the
+// main thread, stored under "Progress" and handed to the store's writer thread, which commits it. The
+// document is grown as after a year of daily play (quests, achievements, content packs, talents,
+// battle-pass claims, a full board). Reports p50 and p99 per save on the main thread in microseconds,
+// the time until each save is durable, a burst of 100 saves and its flush, the JSON writing alone, and
+// the document's size.
 #include "bench/BenchCommon.h"
 
 #include <benchmark/benchmark.h>
@@ -124,17 +125,52 @@ void SaveAfterAYear(benchmark::State& state) {
     Setup setup;
     Progress::PlayerProgress& p = Global::PlayerProgress();
     GrowAsAfterAYear(p);
-    std::vector<double> micros;
-    micros.reserve(Iterations);
+    Engine::KeyValueStore& store = Engine::KeyValueStore::Instance();
+    store.Flush();
+    std::vector<double> main, durable;
+    main.reserve(Iterations);
+    durable.reserve(Iterations);
     for (auto _ : state) {
         const auto start = Clock::now();
         p.Save();
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        micros.push_back(elapsed.count() * 1e6);
+        const auto handed = Clock::now();
+        // The number of the save just handed over (nothing new is handed over by this call).
+        store.WaitDurable(store.SaveInBackground());
+        const std::chrono::duration<double> onMain = handed - start, untilDurable = Clock::now() - start;
+        state.SetIterationTime(onMain.count());
+        main.push_back(onMain.count() * 1e6);
+        durable.push_back(untilDurable.count() * 1e6);
     }
-    Report(state, micros);
+    Report(state, main);
+    state.counters["durable_p50_us"] = Bench::Percentile(durable, 0.50);
+    state.counters["durable_p99_us"] = Bench::Percentile(durable, 0.99);
     state.counters["document_bytes"] = static_cast<double>(p.ToJson().size());
+}
+
+// Saves as fast as the game can make them (every destroyed cube counting for quests, achievements and
+// the battle pass): the main thread's cost of each, and how long the flush at the end waits.
+void SaveBurstAfterAYear(benchmark::State& state) {
+    Setup setup;
+    Progress::PlayerProgress& p = Global::PlayerProgress();
+    GrowAsAfterAYear(p);
+    Engine::KeyValueStore& store = Engine::KeyValueStore::Instance();
+    store.Flush();
+    std::vector<double> main, flush;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            const auto start = Clock::now();
+            p.StoreData().ResetTimerForFreeCoinsReward(); // a change, saved
+            main.push_back(std::chrono::duration<double>(Clock::now() - start).count() * 1e6);
+        }
+        const auto start = Clock::now();
+        store.Flush();
+        const std::chrono::duration<double> waited = Clock::now() - start;
+        flush.push_back(waited.count() * 1e6);
+        state.SetIterationTime(waited.count());
+    }
+    Report(state, main);
+    state.counters["flush_p50_us"] = Bench::Percentile(flush, 0.50);
+    state.counters["flush_max_us"] = Bench::Percentile(flush, 1.0);
 }
 
 void JsonAfterAYear(benchmark::State& state) {
@@ -163,6 +199,11 @@ BENCHMARK(SaveAfterAYear)
     ->Name("PlayerProgress/Save(year of play)")
     ->UseManualTime()
     ->Iterations(Iterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveBurstAfterAYear)
+    ->Name("PlayerProgress/100 saves then Flush(year of play)")
+    ->UseManualTime()
+    ->Iterations(40)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(JsonAfterAYear)
     ->Name("PlayerProgress/ToJson(year of play)")

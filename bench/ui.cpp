@@ -3,7 +3,8 @@
 //         reward, laid out by nested layout groups), most of it clipped by the view.
 //   Grid: 50 cells of 4 widgets (rounded shadowed tile, sprite icon, number, emoji) all on screen.
 // Measured: the canvas pass of a frame where nothing changed (sync only), the same after a change
-// (every layout rebuilt), a forced rebuild, the draw-list build, a pointer raycast, a whole
+// everywhere (every layout rebuilt) and after one rectangle beside the list changed size, a forced
+// rebuild, the draw-list build, a pointer raycast, a whole
 // headless frame, and text through labels: cached (same text) and shaped fresh (a new number
 // each time, like a rolling counter).
 #include <benchmark/benchmark.h>
@@ -162,6 +163,21 @@ void BM_UICanvasPassAfterAChange(benchmark::State& state) {
     state.counters["widgets"] = s.widgets;
 }
 BENCHMARK(BM_UICanvasPassAfterAChange)->Unit(benchmark::kMicrosecond);
+
+void BM_UICanvasPassAfterOneRectChange(benchmark::State& state) {
+    Scene& s = Get();
+    // The counter beside the list changes size, as a HUD counter does when its number grows: only its
+    // own branch needs a new layout, not the list's 40 rows.
+    RectTransform& counter = RectTransform::Of(s.label->GetGameObject());
+    float width = 400.0f;
+    for (auto _ : state) {
+        width = width == 400.0f ? 401.0f : 400.0f;
+        counter.SetSizeDelta({width, 100.0f});
+        Canvas::UpdateCanvases();
+    }
+    state.counters["widgets"] = s.widgets;
+}
+BENCHMARK(BM_UICanvasPassAfterOneRectChange)->Unit(benchmark::kMicrosecond);
 
 /// Shows the grid screen (and hides the list) for the duration of a benchmark.
 struct GridShown {

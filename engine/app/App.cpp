@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 namespace Engine {
@@ -25,7 +26,33 @@ namespace {
 
 App* gCurrent = nullptr;
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::string HolderText(int pid) {
+    return pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string();
+}
+
 } // namespace
+
+double FrameProfile::System(std::string_view name) const {
+    for (const auto& [system, seconds] : systems)
+        if (name == system) return seconds;
+    return 0.0;
+}
+
+template <class F> void App::Timed(size_t index, F&& phase) {
+    if (!profiling) {
+        phase(*systems[index]);
+        return;
+    }
+    const double start = ThreadCpuSeconds();
+    phase(*systems[index]);
+    profile.systems[index].second += ThreadCpuSeconds() - start;
+}
 
 App::App(AppOptions o) : options(std::move(o)) {
     if (options.screenshot) options.virtualClock = true;
@@ -69,6 +96,10 @@ bool App::CreateWindowAndContext() {
     return true;
 }
 
+std::filesystem::path App::CacheFolder() const {
+    return KeyValueStore::DataFolder() / "cache";
+}
+
 SDL_Window* App::Window() const {
     return device ? device->Window() : nullptr;
 }
@@ -87,8 +118,24 @@ bool App::Init() {
     Input::Reset();
     if (options.openStore) {
         const auto folder = KeyValueStore::DataFolder();
-        if (!KeyValueStore::Instance().Open(folder))
-            Log::Error("saved data folder {} cannot be used; progress will not be kept", folder.string());
+        KeyValueStore& store = KeyValueStore::Instance();
+        if (!store.Open(folder)) {
+            if (!store.IsLockedByAnother()) {
+                Log::Error("saved data folder {} cannot be used; progress will not be kept", folder.string());
+            } else if (options.headless) {
+                // Bots and soak runs may share a folder with a game being played; they must not write.
+                Log::Warn("another copy of the game{} uses the data folder {}; this headless run keeps its "
+                          "progress in memory only",
+                          HolderText(store.LockHolder()), folder.string());
+            } else {
+                // Two players' copies on one folder would each write over the other's wins.
+                Log::Error("another copy of the game{} is already running on the data folder {}; close it "
+                           "first, or start this one with another --data-dir",
+                           HolderText(store.LockHolder()), folder.string());
+                gCurrent = nullptr;
+                return false;
+            }
+        }
     }
 
     if (SDL_Init(0) != 0) {
@@ -133,6 +180,11 @@ void App::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quitRequested = true;
+        // A phone may end an app in the background without another word: what was saved must be on
+        // the disk before it goes there.
+        if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND ||
+            e.type == SDL_APP_TERMINATING)
+            KeyValueStore::Instance().Flush();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             glm::ivec2 size = device->DrawableSize();
             width = size.x;
@@ -157,13 +209,19 @@ void App::RenderFrame() {
     glViewport(0, 0, width, height);
     glClearColor(0.06f, 0.07f, 0.11f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    for (auto& s : systems)
-        s->Render();
+    for (size_t k = 0; k < systems.size(); ++k)
+        Timed(k, [](AppSystem& s) { s.Render(); });
 }
 
 bool App::Frame() {
     if (!initialised || quitRequested) return false;
     World& world = World::Get();
+    const double frameStart = profiling ? ThreadCpuSeconds() : 0.0;
+    if (profiling) {
+        profile.systems.resize(systems.size());
+        for (size_t i = 0; i < systems.size(); ++i)
+            profile.systems[i] = {systems[i]->Name(), 0.0};
+    }
 
     PollEvents();
     float dt;
@@ -184,8 +242,8 @@ bool App::Frame() {
         Time::SetInFixedStep(true);
         world.RunPendingStarts();
         world.RunFixedUpdate();
-        for (auto& s : systems)
-            s->FixedStep(Time::FixedDeltaTime());
+        for (size_t k = 0; k < systems.size(); ++k)
+            Timed(k, [](AppSystem& s) { s.FixedStep(Time::FixedDeltaTime()); });
         Time::SetInFixedStep(false);
     }
 
@@ -194,17 +252,22 @@ bool App::Frame() {
     Routines::ResumeAfterUpdate();
     Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
     world.RunLateUpdate();
-    for (auto& s : systems)
-        s->LateUpdate();
+    for (size_t k = 0; k < systems.size(); ++k)
+        Timed(k, [](AppSystem& s) { s.LateUpdate(); });
 
     RenderFrame();
 
     Routines::ResumeAtEndOfFrame();
-    for (auto& s : systems)
-        s->EndFrame();
+    for (size_t k = 0; k < systems.size(); ++k)
+        Timed(k, [](AppSystem& s) { s.EndFrame(); });
     world.FlushDestroyed();
 
-    if (device && !options.screenshot) device->Present();
+    if (device && !options.screenshot) {
+        const double presentStart = profiling ? ThreadCpuSeconds() : 0.0;
+        device->Present();
+        if (profiling) profile.present = ThreadCpuSeconds() - presentStart;
+    }
+    if (profiling) profile.total = ThreadCpuSeconds() - frameStart;
 
     // Honour the target frame rate in the window (vsync may already hold us back).
     if (!options.virtualClock && Application::TargetFrameRate() > 0) {

@@ -21,9 +21,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
+
+/// Where the main thread's CPU time went in one frame, in seconds (filled only while profiling is on).
+struct FrameProfile {
+    /// The whole frame, from input to the deferred destroys (the present included).
+    double total = 0.0;
+    /// Handing the frame to the window (a swap of buffers; 0 in headless and screenshot runs).
+    double present = 0.0;
+    /// Each system's share over all its phases, in the systems' order.
+    std::vector<std::pair<const char*, double>> systems;
+    /// The share of the system named `name` (0 when it is not running).
+    double System(std::string_view name) const;
+};
 
 struct AppOptions {
     bool headless = false;
@@ -74,6 +88,8 @@ public:
     /// Drawable size in pixels.
     int Width() const override { return width; }
     int Height() const override { return height; }
+    /// <data folder>/cache.
+    std::filesystem::path CacheFolder() const override;
     template <class T> T* GetSystem() const {
         for (auto& s : systems)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
@@ -81,11 +97,17 @@ public:
     }
     /// Writes the current frame as a PNG (through a render system if present).
     bool WriteScreenshot(const std::filesystem::path& file);
+    /// Measures the main thread's CPU time per frame and per system (benchmarks; off by default).
+    void SetProfiling(bool on) { profiling = on; }
+    /// The last frame's profile (empty unless profiling was on).
+    const FrameProfile& LastFrameProfile() const { return profile; }
 
 private:
     bool CreateWindowAndContext();
     void PollEvents();
     void RenderFrame();
+    /// Runs `phase` on system `index`, adding its CPU time to the profile when profiling.
+    template <class F> void Timed(size_t index, F&& phase);
 
     AppOptions options;
     std::unique_ptr<Render::GraphicsDevice> device;
@@ -95,6 +117,8 @@ private:
     int width = 0, height = 0;
     uint64_t lastCounter = 0;
     std::vector<std::unique_ptr<AppSystem>> systems;
+    bool profiling = false;
+    FrameProfile profile;
 };
 
 } // namespace Engine

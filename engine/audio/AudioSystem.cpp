@@ -17,7 +17,7 @@ bool AudioSystem::Start(AppHost& app) {
     off = headless;
     device = std::make_unique<AudioDevice>(
         AudioDeviceSettings{headless ? AudioBackend::Off : AudioBackend::System, 32});
-    clips = std::make_unique<ClipLibrary>(Application::AssetsDir());
+    clips = std::make_unique<ClipLibrary>(Application::AssetsDir(), app.CacheFolder() / "sounds");
     music = std::make_unique<MusicPlayer>(*device);
     haptics = std::make_unique<Haptics::HapticsService>(Haptics::HapticsSettings{headless});
     haptics->SetDebugLogging(Application::IsDebug());

@@ -1,7 +1,8 @@
 #pragma once
 // The app's sound: one audio device (silent in headless runs and when the
-// machine has no output), the clip library over assets/Sounds, the music
-// player and the haptics service, updated once per frame on unscaled time so
+// machine has no output), the clip library over assets/Sounds (rendered
+// clips cached under <data folder>/cache/sounds), the music player and the
+// haptics service, updated once per frame on unscaled time so
 // sounds and rumbles finish while the game is paused. Game code reaches them
 // through AudioSystem::Current(); without a running app every call is a no-op.
 #include "engine/audio/AudioDevice.h"
@@ -33,6 +34,9 @@ public:
 
     /// True when nothing can be heard at all (headless and screenshot runs).
     bool IsOff() const { return off; }
+    /// True when a sound played now could be heard: audio is on and the device has an output. When it
+    /// is false nothing needs rendering: a sound's length (Clips().Length) is all the game needs.
+    bool CanBeHeard() const { return !off && device && !device->IsSilent(); }
 
     /// Plays a clip by resource path ("Sounds/Shot"); an invalid voice if it is missing.
     VoiceId PlayOneShot(std::string_view clipPath, float volume = 1.0f, float pitch = 1.0f);

@@ -100,6 +100,10 @@ struct Recipe {
     std::optional<Echo> EchoEffect;
 };
 
+/// Version of the renderer: raise it whenever a recipe would render to other samples, so clips cached
+/// on disk by an older renderer are made again.
+inline constexpr std::uint32_t Version = 1;
+
 /// Longest clip a recipe may render, in seconds.
 inline constexpr double MaxRecipeSeconds = 120.0;
 

@@ -7,7 +7,8 @@
 // calls the phases in that order (CaptureEvent and HandleEvent for window events, FixedStep per fixed
 // step, LateUpdate, Render when a GL context exists, EndFrame) and Shutdown in reverse order at exit.
 //
-// Modules see the driver only through AppHost: the window, the GL device and the drawable size. This keeps
+// Modules see the driver only through AppHost: the window, the GL device, the drawable size and the
+// cache folder. This keeps
 // the arrow one way: the driver includes the modules, the modules include only this ground file.
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,8 @@ public:
     /// Drawable size in pixels.
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    /// The folder for files the app can make again when they are missing (under the data folder).
+    virtual std::filesystem::path CacheFolder() const = 0;
 };
 
 /// A platform module driven by the app loop.

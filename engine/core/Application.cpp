@@ -15,6 +15,7 @@ std::atomic<bool> debugMode{false};
 
 std::mutex pathsMutex;
 std::optional<std::filesystem::path> assetsDir;
+std::optional<std::filesystem::path> installedAssetsDir;
 
 } // namespace
 
@@ -64,10 +65,16 @@ std::filesystem::path Application::AssetsDir() {
     std::lock_guard lock(pathsMutex);
     if (assetsDir) return *assetsDir;
     if (const char* env = std::getenv("ORVANE_ASSETS_DIR"); env != nullptr && *env != '\0') return env;
-    const auto exeDir = ExecutableDir();
-    std::error_code ec;
-    if (!exeDir.empty() && std::filesystem::is_directory(exeDir / "assets", ec)) return exeDir / "assets";
-    return ORVANE_DEFAULT_ASSETS_DIR;
+    // Asked every frame (materials follow the folder): the executable's link and the folder's existence
+    // are looked up once; neither changes while the program runs.
+    if (!installedAssetsDir) {
+        const auto exeDir = ExecutableDir();
+        std::error_code ec;
+        installedAssetsDir = !exeDir.empty() && std::filesystem::is_directory(exeDir / "assets", ec)
+                                 ? exeDir / "assets"
+                                 : std::filesystem::path(ORVANE_DEFAULT_ASSETS_DIR);
+    }
+    return *installedAssetsDir;
 }
 
 void Application::SetAssetsDir(const std::filesystem::path& dir) {

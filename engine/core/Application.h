@@ -30,7 +30,8 @@ public:
     static void SetDebug(bool debug);
 
     /// The designer data folder: as set, else $ORVANE_ASSETS_DIR, else <executable dir>/assets when
-    /// it exists, else the source tree's assets folder the build was made from.
+    /// it exists, else the source tree's assets folder the build was made from. No file-system call
+    /// after the first (the last two are found once per run).
     static std::filesystem::path AssetsDir();
     /// Fixes the designer data folder; an empty path goes back to the default search.
     static void SetAssetsDir(const std::filesystem::path& dir);

@@ -20,7 +20,8 @@ const ComponentType& Transform::GetComponentType() const {
 void Transform::MarkDirty() {
     if (dirty) return; // children of a dirty transform are dirty already
     dirty = true;
-    for (Transform* c : children) c->MarkDirty();
+    for (Transform* c : children)
+        c->MarkDirty();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -80,41 +81,72 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
     return {wrap(deg.x), wrap(deg.y), wrap(deg.z)};
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
+
+void Transform::UpdateWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                      glm::scale(glm::mat4(1.0f), localScale);
+    if (parent) {
+        if (parent->dirty) parent->UpdateWorld();
+        localToWorld = parent->localToWorld * local;
+        worldRotation = glm::normalize(parent->worldRotation * localRotation);
+        worldScale = parent->worldScale * localScale;
+    } else {
+        localToWorld = local;
+        worldRotation = localRotation;
+        worldScale = localScale;
+    }
+    dirty = false;
+}
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
-    if (dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                          glm::scale(glm::mat4(1.0f), localScale);
-        localToWorld = parent ? parent->LocalToWorldMatrix() * local : local;
-        dirty = false;
-    }
+    if (dirty) UpdateWorld();
     return localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
-    if (!parent) SetLocalPosition(p);
-    else SetLocalPosition(glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(p, 1.0f)));
+    if (!parent)
+        SetLocalPosition(p);
+    else
+        SetLocalPosition(glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(p, 1.0f)));
 }
 
 glm::quat Transform::Rotation() const {
-    return parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+    if (dirty) UpdateWorld();
+    return worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    if (!parent) SetLocalRotation(q);
-    else SetLocalRotation(glm::inverse(parent->Rotation()) * q);
+    if (!parent)
+        SetLocalRotation(q);
+    else
+        SetLocalRotation(glm::inverse(parent->Rotation()) * q);
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
-glm::vec3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+glm::vec3 Transform::LossyScale() const {
+    if (dirty) UpdateWorld();
+    return worldScale;
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -122,13 +154,25 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return Rotation() * d;
+}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+}
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
-void Transform::Rotate(const glm::vec3& degrees) { SetLocalRotation(localRotation * EulerToQuat(degrees)); }
+void Transform::Rotate(const glm::vec3& degrees) {
+    SetLocalRotation(localRotation * EulerToQuat(degrees));
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
@@ -143,8 +187,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     glm::vec3 worldScale = LossyScale();
 
     World& world = World::Get();
-    if (parent) std::erase(parent->children, this);
-    else world.RemoveRoot(self.scene, &self);
+    if (parent)
+        std::erase(parent->children, this);
+    else
+        world.RemoveRoot(self.scene, &self);
 
     parent = newParent;
     if (parent) {
@@ -165,10 +211,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     if (worldPositionStays) {
         glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
-        glm::vec3 safe = glm::vec3(parentScale.x == 0 ? 1 : parentScale.x, parentScale.y == 0 ? 1 : parentScale.y,
-                                   parentScale.z == 0 ? 1 : parentScale.z);
+        glm::vec3 safe =
+            glm::vec3(parentScale.x == 0 ? 1 : parentScale.x, parentScale.y == 0 ? 1 : parentScale.y,
+                      parentScale.z == 0 ? 1 : parentScale.z);
         glm::quat localRot = parent ? glm::inverse(parent->Rotation()) * worldRot : worldRot;
-        glm::vec3 localPos = parent ? glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(worldPos, 1.0f)) : worldPos;
+        glm::vec3 localPos =
+            parent ? glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(worldPos, 1.0f)) : worldPos;
         SetLocalPose(localPos, localRot, worldScale / safe);
     } else {
         dirty = false;
@@ -178,8 +226,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     // Activity in the hierarchy may have changed.
     bool shouldBeActive = self.activeSelf && (!parent || parent->GetGameObject().ActiveInHierarchy());
     if (shouldBeActive != self.ActiveInHierarchy()) {
-        if (shouldBeActive) world.Activate(self);
-        else world.Deactivate(self);
+        if (shouldBeActive)
+            world.Activate(self);
+        else
+            world.Deactivate(self);
     }
 }
 
@@ -218,7 +268,9 @@ void Transform::SetSiblingIndex(int index) {
     roots.insert(roots.begin() + index, &GetGameObject());
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
@@ -247,7 +299,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 Transform* Transform::Root() {
     Transform* t = this;
-    while (t->parent) t = t->parent;
+    while (t->parent)
+        t = t->parent;
     return t;
 }
 

@@ -4,8 +4,11 @@
 // Axes as the renderer draws them: X right, Y up, Z forward (a camera with no
 // rotation looks along +Z). Euler angles are in degrees and applied roll (Z),
 // pitch (X), then yaw (Y): q = Y * X * Z; a positive yaw turns to the right and
-// a positive pitch looks down. World matrices are cached and recomputed when
-// the object or a parent moves. Sibling order is the order of `children`.
+// a positive pitch looks down. The world pose (matrix, rotation and scale) is
+// cached: a change of the local pose marks the object and its subtree dirty,
+// and the first read after it recomputes from the parent's cached pose, so a
+// read costs a flag test when nothing moved and one step up the chain when
+// something did. Sibling order is the order of `children`.
 #include "engine/scene/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -88,7 +91,12 @@ private:
     glm::vec3 localScale{1.0f};
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    /// Brings the cached world pose up to date (the parent's first).
+    void UpdateWorld() const;
+
     mutable glm::mat4 localToWorld{1.0f};
+    mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale{1.0f};
     mutable bool dirty = true;
 };
 

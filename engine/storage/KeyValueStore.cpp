@@ -4,9 +4,12 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -203,9 +206,12 @@ struct KeyValueStore::Database {
 
 KeyValueStore::KeyValueStore() = default;
 
-// No log line here: the process-wide store may outlive the logger at exit.
+// No log line here: the process-wide store may outlive the logger at exit. What was handed to the
+// writer is still committed.
 KeyValueStore::~KeyValueStore() {
+    StopWriter();
     db.reset();
+    ReleaseFolderLock();
 }
 
 KeyValueStore& KeyValueStore::Instance() {
@@ -246,22 +252,77 @@ void KeyValueStore::SetDataFolder(const std::filesystem::path& folder) {
         dataFolderSetting = folder;
 }
 
+bool KeyValueStore::AcquireFolderLock(const std::filesystem::path& folder) {
+    lockedByAnother = false;
+    lockHolder = 0;
+    lockedFolderAttempt = folder;
+    if (lockFd >= 0 && lockedFolder == folder) return true;
+    ReleaseFolderLock();
+    const std::filesystem::path file = folder / LockFileName;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // A folder that cannot hold the lock file cannot hold the store either; Open will say why.
+        Log::Warn("KeyValueStore: cannot create the lock {}: {}", file.string(), std::strerror(errno));
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
+            char text[24] = {};
+            if (::pread(fd, text, sizeof text - 1, 0) > 0) lockHolder = std::atoi(text);
+            ::close(fd);
+            lockedByAnother = true;
+            return false;
+        }
+        // Some file systems have no advisory locks: go on unguarded rather than not at all.
+        Log::Warn("KeyValueStore: cannot lock {}: {}; another copy of the game could write over this one",
+                  file.string(), std::strerror(error));
+        ::close(fd);
+        return true;
+    }
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const auto written = ::pwrite(fd, pid.data(), pid.size(), 0);
+    }
+    lockFd = fd;
+    lockedFolder = folder;
+    return true;
+}
+
+void KeyValueStore::ReleaseFolderLock() {
+    if (lockFd < 0) return;
+    ::close(lockFd); // closing the descriptor drops the flock
+    lockFd = -1;
+    lockedFolder.clear();
+}
+
 bool KeyValueStore::Open(const std::filesystem::path& folder) {
+    {
+        std::unique_lock lock(mutex);
+        FlushLocked(lock);
+    }
+    StopWriter();
     std::lock_guard lock(mutex);
-    if (!dirty.empty())
-        Log::Warn("KeyValueStore: opening {} drops {} unsaved change(s)", folder.string(), dirty.size());
+    if (!dirty.empty() || !waiting.empty())
+        Log::Warn("KeyValueStore: opening {} drops {} unsaved change(s)", folder.string(),
+                  dirty.size() + waiting.size());
     db.reset();
     values.clear();
     dirty.clear();
+    waiting.clear();
+    retryHeld = false;
     reportedNotOpen = false;
 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
+        ReleaseFolderLock();
         Log::Error("KeyValueStore: cannot create data folder {}: {}; keeping data in memory only",
                    folder.string(), ec.message());
         return false;
     }
+    // The caller says what a second copy of the game does; the store only refuses to write.
+    if (!AcquireFolderLock(folder)) return false;
     const std::filesystem::path file = folder / FileName;
 
     auto candidate = std::make_unique<Database>();
@@ -270,6 +331,7 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
     if (result == OpenResult::Ok) {
         db = std::move(candidate);
         values = std::move(loaded);
+        StartWriter();
         return true;
     }
     if (result == OpenResult::Failed) {
@@ -326,26 +388,48 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
     }
     db = std::move(candidate);
     values = std::move(loaded);
+    // The readable entries are carried over at once, before the writer starts; on failure they stay
+    // pending.
+    Batch carried;
     for (const auto& [key, value] : values)
-        dirty.insert(key);
-    SaveLocked(); // carries the readable entries over at once; on failure they stay pending
+        carried.emplace(key, value);
+    if (!Commit(carried)) {
+        Log::Error("KeyValueStore: carrying {} entr{} over to {} failed: {}; they stay pending",
+                   carried.size(), carried.size() == 1 ? "y" : "ies", file.string(), db->problem);
+        for (const auto& [key, value] : values)
+            dirty.insert(key);
+    }
+    StartWriter();
     return true;
 }
 
 void KeyValueStore::Close() {
+    {
+        std::unique_lock lock(mutex);
+        FlushLocked(lock);
+    }
+    StopWriter();
     std::lock_guard lock(mutex);
-    CloseLocked();
-}
-
-void KeyValueStore::CloseLocked() {
-    if (db && !dirty.empty())
-        Log::Warn("KeyValueStore: closing {} with {} unsaved change(s)", db->path.string(), dirty.size());
+    if (db && (!dirty.empty() || !waiting.empty()))
+        Log::Warn("KeyValueStore: closing {} with {} unsaved change(s)", db->path.string(),
+                  dirty.size() + waiting.size());
     db.reset();
+    ReleaseFolderLock();
 }
 
 bool KeyValueStore::IsOpen() const {
     std::lock_guard lock(mutex);
     return db != nullptr;
+}
+
+bool KeyValueStore::IsLockedByAnother() const {
+    std::lock_guard lock(mutex);
+    return lockedByAnother;
+}
+
+int KeyValueStore::LockHolder() const {
+    std::lock_guard lock(mutex);
+    return lockHolder;
 }
 
 std::filesystem::path KeyValueStore::FilePath() const {
@@ -412,36 +496,163 @@ void KeyValueStore::MarkDirty(std::string_view key) {
 
 std::size_t KeyValueStore::PendingChanges() const {
     std::lock_guard lock(mutex);
-    return dirty.size();
+    std::size_t n = dirty.size() + inFlightKeys;
+    for (const auto& [key, value] : waiting)
+        n += dirty.count(key) == 0 ? 1 : 0;
+    return n;
+}
+
+// ---- Saving -----------------------------------------------------------------------------------------
+
+std::uint64_t KeyValueStore::HandOverLocked() {
+    if (dirty.empty()) return handedOver;
+    for (const std::string& key : dirty) {
+        auto value = values.find(key);
+        std::optional<Value> change;
+        if (value != values.end()) change = value->second;
+        if (auto it = waiting.find(key); it != waiting.end())
+            it->second = std::move(change); // the newer value replaces the one still waiting
+        else
+            waiting.emplace(key, std::move(change));
+    }
+    dirty.clear();
+    retryHeld = false; // a new save is a new try for whatever failed before
+    ++handedOver;
+    wake.notify_one();
+    return handedOver;
+}
+
+void KeyValueStore::ReportInMemoryLocked() {
+    if (reportedNotOpen) return;
+    reportedNotOpen = true;
+    if (lockedByAnother)
+        Log::Warn("KeyValueStore: the data folder {} belongs to another running copy; {} change(s) kept in "
+                  "memory only",
+                  lockedFolderAttempt.string(), dirty.size());
+    else
+        Log::Warn("KeyValueStore: Save() before Open(); {} change(s) kept in memory only", dirty.size());
+}
+
+std::uint64_t KeyValueStore::SaveInBackground() {
+    std::lock_guard lock(mutex);
+    if (!db) {
+        ReportInMemoryLocked();
+        return 0;
+    }
+    return HandOverLocked();
 }
 
 bool KeyValueStore::Save() {
-    std::lock_guard lock(mutex);
-    return SaveLocked();
-}
-
-bool KeyValueStore::SaveLocked() {
+    std::unique_lock lock(mutex);
     if (!db) {
-        if (!reportedNotOpen) {
-            Log::Warn("KeyValueStore: Save() before Open(); {} change(s) kept in memory only", dirty.size());
-            reportedNotOpen = true;
-        }
+        ReportInMemoryLocked();
         return false;
     }
-    if (dirty.empty()) return true;
+    HandOverLocked();
+    return FlushLocked(lock);
+}
 
+bool KeyValueStore::Flush() {
+    std::unique_lock lock(mutex);
+    return FlushLocked(lock);
+}
+
+bool KeyValueStore::FlushLocked(std::unique_lock<std::mutex>& lock) {
+    if (!writer.joinable()) return waiting.empty();
+    if (waiting.empty() && !writerBusy) return true;
+    // Ask for one fresh attempt, even at changes a failed commit put back.
+    const std::uint64_t request = ++flushRequests;
+    const std::uint64_t target = handedOver;
+    wake.notify_one();
+    settled.wait(lock, [&] {
+        if (durable >= target && waiting.empty() && !writerBusy) return true;
+        return !writerBusy && retryHeld && failedForRequest >= request;
+    });
+    return durable >= target && waiting.empty();
+}
+
+bool KeyValueStore::IsDurable(std::uint64_t save) const {
+    std::lock_guard lock(mutex);
+    return durable >= save;
+}
+
+bool KeyValueStore::WaitDurable(std::uint64_t save) {
+    std::unique_lock lock(mutex);
+    settled.wait(lock, [&] { return durable >= save || !writer.joinable() || (retryHeld && !writerBusy); });
+    return durable >= save;
+}
+
+void KeyValueStore::StartWriter() {
+    stopWriter = false;
+    writer = std::thread([this] { WriterLoop(); });
+}
+
+void KeyValueStore::StopWriter() {
+    {
+        std::lock_guard lock(mutex);
+        if (!writer.joinable()) return;
+        stopWriter = true;
+    }
+    wake.notify_one();
+    writer.join();
+    std::lock_guard lock(mutex);
+    stopWriter = false;
+}
+
+void KeyValueStore::WriterLoop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        // A batch put back by a failed commit waits for the next save or flush instead of spinning;
+        // when stopping, what is waiting is still tried once.
+        wake.wait(lock, [&] {
+            return stopWriter || (!waiting.empty() && (!retryHeld || flushRequests > failedForRequest));
+        });
+        if (waiting.empty() || (stopWriter && retryHeld && flushRequests <= failedForRequest)) {
+            if (stopWriter) return;
+            continue;
+        }
+        Batch batch = std::move(waiting);
+        waiting.clear();
+        const std::uint64_t upTo = handedOver;
+        const std::uint64_t forRequest = flushRequests;
+        inFlightKeys = batch.size();
+        writerBusy = true;
+        lock.unlock();
+        const bool ok = Commit(batch);
+        const std::string problem = ok ? std::string() : db->problem;
+        lock.lock();
+        writerBusy = false;
+        inFlightKeys = 0;
+        if (ok) {
+            durable = upTo;
+            retryHeld = false;
+        } else {
+            Log::Error("KeyValueStore: saving {} change(s) to {} failed: {}; they stay pending", batch.size(),
+                       db->path.string(), problem);
+            // Put the changes back under anything newer that arrived meanwhile.
+            for (auto& [key, value] : batch)
+                waiting.try_emplace(key, std::move(value));
+            retryHeld = true;
+            failedForRequest = forRequest;
+        }
+        settled.notify_all();
+    }
+}
+
+bool KeyValueStore::Commit(const Batch& batch) {
+    if (batch.empty()) return true;
     Database& d = *db;
     int rc = d.Run(d.begin);
-    for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) {
-        const std::string& key = *it;
-        auto value = values.find(key);
-        sqlite3_stmt* stmt = value == values.end() ? d.remove : d.upsert;
+    for (auto it = batch.begin(); rc == SQLITE_OK && it != batch.end(); ++it) {
+        const std::string& key = it->first;
+        const std::optional<Value>& value = it->second;
+        sqlite3_stmt* stmt = value ? d.upsert : d.remove;
         rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (rc == SQLITE_OK && value != values.end()) {
-            if (const auto* number = std::get_if<long long>(&value->second)) {
+        if (rc == SQLITE_OK && value) {
+            if (const auto* number = std::get_if<long long>(&*value)) {
                 rc = sqlite3_bind_int64(stmt, 2, *number);
             } else {
-                const std::string& text = std::get<std::string>(value->second);
+                const std::string& text = std::get<std::string>(*value);
                 rc = sqlite3_bind_text64(stmt, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
             }
         }
@@ -455,12 +666,9 @@ bool KeyValueStore::SaveLocked() {
     }
     if (rc == SQLITE_OK) rc = d.Run(d.commit);
     if (rc != SQLITE_OK) {
-        Log::Error("KeyValueStore: saving {} change(s) to {} failed: {}; they stay pending", dirty.size(),
-                   d.path.string(), d.problem);
         if (sqlite3_get_autocommit(d.handle) == 0) d.Run(d.rollback);
         return false;
     }
-    dirty.clear();
     return true;
 }
 

@@ -16,12 +16,10 @@ std::vector<Canvas*>& Registry() {
 }
 uint64_t gSequence = 0;
 
-uint64_t gCleanLayoutVersion = 0;
-
 /// Syncs every RectTransform top-down (sizes passed down) and notices groups whose children changed.
 void SyncTree(RectTransform& rt, glm::vec2 parentSize, glm::vec2 parentPivot) {
     rt.SyncWith(parentSize, parentPivot);
-    if (ILayoutGroup* g = rt.GetLayoutGroup(); g && g->ChildrenChanged()) MarkLayoutDirty();
+    if (ILayoutGroup* g = rt.GetLayoutGroup(); g && g->ChildrenChanged()) MarkLayoutDirty(rt.GetGameObject());
     glm::vec2 size = rt.SizeWith(parentSize);
     struct Local {
         static void Children(Transform& t, glm::vec2 size, glm::vec2 pivot) {
@@ -109,7 +107,8 @@ float Canvas::ScaleFactor() const {
 void Canvas::UpdateRoot(glm::vec2 screen) {
     computedScale = ComputeScaleFactor(scaleMode, screen, referenceResolution, screenMatchMode,
                                        matchWidthOrHeight, scaleFactor);
-    if (computedScale != lastScale || screen != lastScreen) MarkLayoutDirty(); // text sizes follow the scale
+    // Text sizes follow the scale: the whole canvas is laid out again.
+    if (computedScale != lastScale || screen != lastScreen) MarkLayoutDirty(GetGameObject());
     lastScale = computedScale;
     lastScreen = screen;
     RectTransform& rt = GetRectTransform();
@@ -152,13 +151,8 @@ void Canvas::UpdateCanvases() {
         }
         SyncTree(rt, parentSize, parentPivot);
     }
-    // Layouts are rebuilt only when something they depend on changed since the last rebuild
-    // (their own changes while rebuilding count as done).
-    if (LayoutRebuilder::Version() != gCleanLayoutVersion) {
-        for (Canvas* c : roots)
-            if (Ref<Canvas>(c)) LayoutRebuilder::RebuildRootsBelow(c->GetRectTransform());
-        gCleanLayoutVersion = LayoutRebuilder::Version();
-    }
+    // Layouts are rebuilt only where something they depend on changed since the last rebuild.
+    LayoutRebuilder::RebuildMarked(roots);
 }
 
 // ---------------------------------------------------------------------------

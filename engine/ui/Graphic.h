@@ -75,12 +75,12 @@ public:
     const Asset<Sprite>& GetSprite() const { return sprite; }
     void SetSprite(Asset<Sprite> s) {
         sprite = std::move(s);
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     Type GetType() const { return type; }
     void SetType(Type t) {
         type = t;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     FillMethod GetFillMethod() const { return fillMethod; }
     void SetFillMethod(FillMethod m) { fillMethod = m; }

@@ -58,7 +58,7 @@ void Label::LayoutChanged() const {
     const RectTransform* rt = RectTransform::Find(GetGameObject());
     if (!rt) return;
     const RectTransform* parent = rt->ParentRect();
-    if (!rt->LayoutControllers().empty() || (parent && parent->GetLayoutGroup())) MarkLayoutDirty();
+    if (!rt->LayoutControllers().empty() || (parent && parent->GetLayoutGroup())) MarkLayoutDirty(GetGameObject());
 }
 
 void Label::SetLocalizationKey(std::string key) {

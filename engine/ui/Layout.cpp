@@ -1,6 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 #include <climits>
@@ -12,6 +13,12 @@ namespace Engine::UI {
 namespace {
 
 uint64_t gLayoutVersion = 1;
+uint64_t gCleanLayoutVersion = 0;
+// Until the first pass everything is laid out; after it only the branches marked.
+bool gEverythingDirty = true;
+std::vector<Ref<GameObject>> gDirtyBranches;
+bool gRebuildingMarked = false;
+constexpr size_t MaxDirtyBranches = 64;
 
 /// Clamp that checks the lower bound first, so min wins when min > max.
 float ClampLowFirst(float v, float lo, float hi) {
@@ -98,6 +105,71 @@ void RebuildRoots(RectTransform& rt, bool parentIsGroup) {
 
 void MarkLayoutDirty() {
     ++gLayoutVersion;
+    gEverythingDirty = true;
+    gDirtyBranches.clear();
+}
+
+void MarkLayoutDirty(const GameObject& changed) {
+    ++gLayoutVersion;
+    // What the pass changes while it lays out counts as done (and would cost a walk per child).
+    if (gEverythingDirty || gRebuildingMarked) return;
+    const GameObject* branch = &changed;
+    for (const GameObject* p = branch->ParentObject(); p; p = p->ParentObject()) {
+        const RectTransform* rt = RectTransform::Find(*p);
+        if (!rt || !rt->GetLayoutGroup()) break;
+        branch = p;
+    }
+    for (const Ref<GameObject>& b : gDirtyBranches)
+        if (b.Get() == branch) return;
+    // So many places at once (a screen being built) cost more to sort out than to lay out.
+    if (gDirtyBranches.size() >= MaxDirtyBranches) {
+        MarkLayoutDirty();
+        return;
+    }
+    gDirtyBranches.emplace_back(branch);
+}
+
+int LayoutRebuilder::RebuildMarked(const std::vector<Canvas*>& roots) {
+    if (gLayoutVersion == gCleanLayoutVersion) return 0;
+    int rebuilt = 0;
+    gRebuildingMarked = true;
+    if (gEverythingDirty) {
+        for (Canvas* c : roots)
+            if (Ref<Canvas>(c)) {
+                RebuildRootsBelow(c->GetRectTransform());
+                ++rebuilt;
+            }
+    } else {
+        // Taken first: layout callbacks may mark more while we rebuild.
+        std::vector<Ref<GameObject>> branches;
+        branches.swap(gDirtyBranches);
+        // Layout callbacks may destroy objects: every branch is looked up again before it is rebuilt.
+        auto usable = [](const Ref<GameObject>& ref) -> GameObject* {
+            GameObject* o = ref.Get();
+            return o && !o->IsDestroying() && o->ActiveInHierarchy() ? o : nullptr;
+        };
+        for (size_t i = 0; i < branches.size(); ++i) {
+            GameObject* o = usable(branches[i]);
+            if (!o) continue;
+            // A branch inside another marked branch is rebuilt with it.
+            bool inside = false;
+            for (size_t j = 0; j < branches.size() && !inside; ++j) {
+                GameObject* other = j != i ? usable(branches[j]) : nullptr;
+                inside = other && other != o && o->GetTransform().IsChildOf(&other->GetTransform());
+            }
+            if (inside) continue;
+            if (RectTransform* rt = RectTransform::Find(*o)) {
+                RebuildRootsBelow(*rt);
+                ++rebuilt;
+            }
+        }
+    }
+    // Changes made while rebuilding count as done.
+    gRebuildingMarked = false;
+    gDirtyBranches.clear();
+    gEverythingDirty = false;
+    gCleanLayoutVersion = gLayoutVersion;
+    return rebuilt;
 }
 
 uint64_t LayoutRebuilder::Version() {

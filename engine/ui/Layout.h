@@ -12,13 +12,17 @@
 // height is asked. Groups drive their children's anchors to the top-left
 // corner and set sizeDelta and anchoredPosition. A layout root is an object
 // with a controller (group or fitter) whose parent is not a layout group. The
-// frame pass rebuilds every root when something layout depends on changed
-// since the last rebuild: a setter of a RectTransform's size, anchors or
-// pivot, of a layout component or of a label's text and font; a layout
-// component enabled or disabled; a reparent; the window size; the order,
-// activation or scale of a group's children (each group checks them every
-// frame). A rebuild then places every child of every group again, so animate
-// an inner object of a group's child, not the child itself.
+// frame pass rebuilds the roots of every branch where something layout
+// depends on changed since the last rebuild: a setter of a RectTransform's
+// size, anchors or pivot, of a layout component or of a label's text and font;
+// a layout component enabled or disabled; a reparent; the order, activation or
+// scale of a group's children (each group checks them every frame). The
+// branch of a change is the changed object, or its highest ancestor reached
+// through layout groups (a child's size feeds its group, which feeds the group
+// above it); the roots at and below it are rebuilt, and nothing in other
+// branches or other canvases. A new window size or canvas scale rebuilds that
+// whole canvas. A rebuild places every child of the branch's groups again, so
+// animate an inner object of a group's child, not the child itself.
 // LayoutRebuilder::ForceRebuildLayoutImmediate does it at once for one
 // subtree. Inactive children and children whose LayoutElement ignores
 // layout take no part. Units are UI units.
@@ -29,10 +33,14 @@
 
 namespace Engine::UI {
 
+class Canvas;
 class RectTransform;
 
-/// Records that something layout depends on changed; the next canvas pass rebuilds the layouts.
+/// Records that something every layout may depend on changed; the next canvas pass rebuilds them all.
 void MarkLayoutDirty();
+/// Records that something layout depends on changed at `changed`; the next canvas pass rebuilds the
+/// layout roots of its branch: the object, or its highest ancestor reached through layout groups.
+void MarkLayoutDirty(const GameObject& changed);
 
 /// Sizes an object offers to layout (values < 0 mean "no opinion").
 class ILayoutElement {
@@ -77,6 +85,10 @@ class LayoutRebuilder {
 public:
     /// Counts changes that layout depends on (see MarkLayoutDirty).
     static uint64_t Version();
+    /// Rebuilds what was marked since the last call, below the active root canvases `roots`: every
+    /// layout root when everything was marked, else the branches marked; then forgets the marks
+    /// (changes made while rebuilding count as done). Returns the number of branches rebuilt.
+    static int RebuildMarked(const std::vector<Canvas*>& roots);
     /// Rebuilds the layout of `rect`'s subtree now (rect is taken as the root).
     static void ForceRebuildLayoutImmediate(RectTransform& rect);
     /// Rebuilds every layout root below `rect` (rect included); the frame pass uses it.
@@ -91,7 +103,7 @@ public:
     bool IgnoreLayout() const { return ignoreLayout; }
     void SetIgnoreLayout(bool v) {
         ignoreLayout = v;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     float MinWidth() const override { return minWidth; }
     float MinHeight() const override { return minHeight; }
@@ -102,27 +114,27 @@ public:
     int LayoutPriority() const override { return layoutPriority; }
     void SetMinWidth(float v) {
         minWidth = v;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     void SetMinHeight(float v) {
         minHeight = v;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     void SetPreferredWidth(float v) {
         preferredWidth = v;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     void SetPreferredHeight(float v) {
         preferredHeight = v;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     void SetFlexibleWidth(float v) {
         flexibleWidth = v;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     void SetFlexibleHeight(float v) {
         flexibleHeight = v;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     void OnEnable() override;
     void OnDisable() override;
@@ -142,12 +154,12 @@ public:
     const RectOffset& Padding() const { return padding; }
     void SetPadding(const RectOffset& p) {
         padding = p;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     TextAnchor ChildAlignment() const { return childAlignment; }
     void SetChildAlignment(TextAnchor a) {
         childAlignment = a;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
 
     void CalculateLayoutInputHorizontal() override;
@@ -197,7 +209,7 @@ public:
     float Spacing() const { return spacing; }
     void SetSpacing(float s) {
         spacing = s;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     bool ChildForceExpandWidth() const { return childForceExpandWidth; }
     bool ChildForceExpandHeight() const { return childForceExpandHeight; }
@@ -206,21 +218,21 @@ public:
     void SetChildForceExpand(bool width, bool height) {
         childForceExpandWidth = width;
         childForceExpandHeight = height;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     void SetChildControlSize(bool width, bool height) {
         childControlWidth = width;
         childControlHeight = height;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     void SetChildScale(bool width, bool height) {
         childScaleWidth = width;
         childScaleHeight = height;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     void SetReverseArrangement(bool v) {
         reverseArrangement = v;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
 
 protected:
@@ -274,32 +286,32 @@ public:
     glm::vec2 CellSize() const { return cellSize; }
     void SetCellSize(glm::vec2 s) {
         cellSize = s;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     glm::vec2 Spacing() const { return spacing; }
     void SetSpacing(glm::vec2 s) {
         spacing = s;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     Corner StartCorner() const { return startCorner; }
     void SetStartCorner(Corner c) {
         startCorner = c;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     Axis StartAxis() const { return startAxis; }
     void SetStartAxis(Axis a) {
         startAxis = a;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     Constraint GetConstraint() const { return constraint; }
     void SetConstraint(Constraint c) {
         constraint = c;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     int ConstraintCount() const { return constraintCount; }
     void SetConstraintCount(int n) {
         constraintCount = std::max(1, n);
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
 
     void CalculateLayoutInputHorizontal() override;
@@ -330,11 +342,11 @@ public:
     FitMode VerticalFit() const { return verticalFit; }
     void SetHorizontalFit(FitMode m) {
         horizontalFit = m;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     void SetVerticalFit(FitMode m) {
         verticalFit = m;
-        MarkLayoutDirty();
+        MarkLayoutDirty(GetGameObject());
     }
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }

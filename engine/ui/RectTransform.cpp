@@ -45,15 +45,15 @@ void RectTransform::OnDestroy() {
 }
 
 void RectTransform::OnEnable() {
-    MarkLayoutDirty();
+    MarkLayoutDirty(GetGameObject());
 }
 void RectTransform::OnDisable() {
-    MarkLayoutDirty();
+    MarkLayoutDirty(GetGameObject());
 }
 
 void RectTransform::RegisterLayout(ILayoutElement* e, ILayoutController* c, ILayoutGroup* g,
                                    LayoutElement* le) {
-    MarkLayoutDirty();
+    MarkLayoutDirty(GetGameObject());
     if (e && std::find(layoutElements.begin(), layoutElements.end(), e) == layoutElements.end())
         layoutElements.push_back(e);
     if (c && std::find(layoutControllers.begin(), layoutControllers.end(), c) == layoutControllers.end()) {
@@ -74,7 +74,7 @@ void RectTransform::RegisterLayout(ILayoutElement* e, ILayoutController* c, ILay
 
 void RectTransform::UnregisterLayout(ILayoutElement* e, ILayoutController* c, ILayoutGroup* g,
                                      LayoutElement* le) {
-    MarkLayoutDirty();
+    MarkLayoutDirty(GetGameObject());
     if (e) std::erase(layoutElements, e);
     if (c) std::erase(layoutControllers, c);
     if (g && layoutGroup == g) layoutGroup = nullptr;
@@ -142,7 +142,7 @@ void RectTransform::SyncWith(glm::vec2 parentSize, glm::vec2 parentPivot) const 
     if (synced) {
         if (parent != syncedParent) {
             anchoredPosition = glm::vec2(lp) - ref; // reparented: keep the pose
-            MarkLayoutDirty();
+            MarkLayoutDirty(GetGameObject());
         } else if (lp.x != written.x || lp.y != written.y)
             anchoredPosition = glm::vec2(lp) - writtenRef;
     }
@@ -187,7 +187,7 @@ void RectTransform::SetAnchorMin(glm::vec2 v) {
     if (anchorMin == v) return;
     Adopt();
     anchorMin = v;
-    MarkLayoutDirty();
+    MarkLayoutDirty(GetGameObject());
     Sync();
 }
 
@@ -195,7 +195,7 @@ void RectTransform::SetAnchorMax(glm::vec2 v) {
     if (anchorMax == v) return;
     Adopt();
     anchorMax = v;
-    MarkLayoutDirty();
+    MarkLayoutDirty(GetGameObject());
     Sync();
 }
 
@@ -204,7 +204,7 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     Adopt();
     anchorMin = min;
     anchorMax = max;
-    MarkLayoutDirty();
+    MarkLayoutDirty(GetGameObject());
     Sync();
 }
 
@@ -212,7 +212,7 @@ void RectTransform::SetPivot(glm::vec2 v) {
     if (pivot == v) return;
     Adopt();
     pivot = v;
-    MarkLayoutDirty();
+    MarkLayoutDirty(GetGameObject());
     Sync();
 }
 
@@ -220,7 +220,7 @@ void RectTransform::SetSizeDelta(glm::vec2 v) {
     if (sizeDelta == v) return;
     Adopt();
     sizeDelta = v;
-    MarkLayoutDirty();
+    MarkLayoutDirty(GetGameObject());
     Sync();
 }
 
@@ -242,7 +242,7 @@ void RectTransform::SetOffsetMin(glm::vec2 v) {
     glm::vec2 offset = v - OffsetMin();
     sizeDelta -= offset;
     anchoredPosition += offset * (glm::vec2(1.0f) - pivot);
-    MarkLayoutDirty();
+    MarkLayoutDirty(GetGameObject());
     Sync();
 }
 
@@ -250,7 +250,7 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
     glm::vec2 offset = v - OffsetMax();
     sizeDelta += offset;
     anchoredPosition += offset * pivot;
-    MarkLayoutDirty();
+    MarkLayoutDirty(GetGameObject());
     Sync();
 }
 

@@ -33,16 +33,17 @@ void AudioManager::Start() {
 }
 
 void AudioManager::PreloadMusic() {
-    // A music recipe takes a good part of a second to render; doing it now, behind the loading screen,
-    // keeps that stall away from the moment a level starts its music.
-    if (Global::CreativesParameters().CreativeMode()) return;
+    // A music recipe takes a good part of a second to render: the worker starts on both tracks now,
+    // behind the loading screen, so the level's music is ready when it begins. Music that will not be
+    // heard (no output, or the switch off) is not made at all.
+    if (Global::CreativesParameters().CreativeMode() || !IsMusicEnabled()) return;
     Engine::Audio::AudioSystem* system = Engine::Audio::AudioSystem::Current();
-    if (!system || system->IsOff()) return;
+    if (!system || !system->CanBeHeard()) return;
     const GeneralParameters& general = Global::GeneralParameters();
     for (const SoundID* music : {&general.MainMusic(), &general.GameplayMusic()})
         if (const SoundConfig* config = music->Item())
             for (const std::string& clip : config->SoundList())
-                system->Clips().Load(clip);
+                system->Clips().Request(clip);
 }
 
 void AudioManager::OnDestroy() {
@@ -115,14 +116,14 @@ Engine::GameObject* AudioManager::CreateSoundObject(const SoundID& sound) {
     const std::string_view clipPath = config->GetRandom();
     Engine::Audio::AudioSystem* system = Engine::Audio::AudioSystem::Current();
     if (!system || clipPath.empty()) return nullptr;
-    Engine::Audio::ClipPtr clip = system->Clips().Load(clipPath); // a missing clip logs once
-    if (!clip) return nullptr;
+    // Only the length is needed here; the clip is made when the source plays, if it can be heard.
+    if (!system->Clips().Length(clipPath)) return nullptr; // a missing clip logs once
 
     const std::string& name =
         config->Name().empty() ? std::string("Sound ") + std::to_string(config->ID()) : config->Name();
     Engine::GameObject* object = Engine::GameObject::Create(name, &GetTransform());
     auto* source = object->AddComponent<AudioSource>();
-    source->SetClip(std::move(clip));
+    source->SetClip(clipPath);
     source->SetVolume(config->Volume());
     source->SetPitch(config->GetPitch());
     return object;

@@ -15,10 +15,13 @@
 // Music: one track at a time, no cross-fade. PlayMusic replaces the current one and remembers the
 // track; it runs silently while the music switch is off, and turning the switch on restarts the
 // remembered track from the beginning. In creative mode the menu, gameplay and custom music are never
-// started. When the manager starts it loads the clips of the menu and gameplay music (rendering a music
-// recipe takes a while), so the first level does not stall when its music begins; runs that cannot be
-// heard at all (headless, screenshots) skip that. Without a running app or on
-// a silent device everything still works and nothing sounds. Main thread only.
+// started. When the manager starts it asks for the clips of the menu and gameplay music (rendering a
+// music recipe takes a while; the clip library does it on its worker thread or reads it from its disk
+// cache), so the level's music is ready when it begins; music that cannot be heard (headless,
+// screenshots, no output, the music switch off) is never made. A sound object needs only its clip's
+// length, which comes from the recipe; the clip itself is made when the sound plays and can be heard
+// (AudioSource.h). Without a running app or on a silent device everything still works and nothing
+// sounds. Main thread only.
 #include "engine/routines/Routine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/audio/SoundConfig.h"
@@ -79,7 +82,7 @@ private:
     /// True when a play of `config` now stays within its limits (and records it).
     bool PassLimits(const SoundConfig& config);
     void StopCurrentMusic();
-    /// Loads the clips of the menu and gameplay music, so their first start does not stall a frame.
+    /// Starts the clips of the menu and gameplay music on the worker, so their first start finds them.
     void PreloadMusic();
     /// Reads the switches from the progress (once; also on first use before Start).
     void LoadData() const;

@@ -127,9 +127,11 @@ std::string PlayerProgress::ToJson() const {
 }
 
 void PlayerProgress::Save() const {
+    // Only the text is made here; the writer thread commits it, so a save never costs the frame a
+    // trip to the disk.
     auto& store = Engine::KeyValueStore::Instance();
     store.SetString(PrefsKey, ToJson());
-    store.Save();
+    store.SaveInBackground();
 }
 
 void PlayerProgress::SetSoundEnabled(bool value) {

@@ -1,6 +1,8 @@
 #pragma once
 // Everything the player has achieved: one record, stored as one compact JSON document under "Progress"
-// in the device key-value store and rewritten (and committed to disk) after every change.
+// in the device key-value store and rewritten after every change. The text is made on the main thread
+// and committed by the store's writer thread (KeyValueStore::SaveInBackground): a burst of saves costs
+// the frame only the writing of the text, and the newest text always wins.
 //
 // Each subsystem owns one nested ...Data record and changes it only through that record's operations,
 // each of which ends by saving the whole document. The document's keys and their order are those of
@@ -60,7 +62,7 @@ public:
     /// Applies stored settings at start-up (the haptics switch follows isVibrationEnabled) and
     /// initialises the board record.
     void Initialize();
-    /// Writes the whole document under "Progress" and commits the store.
+    /// Writes the whole document under "Progress" and hands it to the store's writer thread.
     void Save() const;
     /// The document's compact JSON text.
     std::string ToJson() const;

@@ -73,7 +73,21 @@ Engine::GameObject* VFXManager::CreateVFX(std::string_view vfxName) {
 Engine::GameObject* VFXManager::Spawn(std::string_view vfxName, const glm::vec3& position,
                                       const glm::quat& rotation) {
     const std::string path = "VFX/" + std::string(vfxName);
-    if (!IsSafeName(vfxName) || !std::filesystem::exists(Engine::Resources::Root() / (path + ".json"))) {
+    // Effects spawn on every destroyed cube: the folder is looked at once per name, not at every spawn.
+    const std::filesystem::path root = Engine::Resources::Root();
+    if (root.native() != knownRoot) {
+        knownEffects.clear();
+        knownRoot = root.native();
+    }
+    auto known = knownEffects.find(path);
+    if (known == knownEffects.end()) {
+        std::error_code ec;
+        known =
+            knownEffects
+                .emplace(path, IsSafeName(vfxName) && std::filesystem::exists(root / (path + ".json"), ec))
+                .first;
+    }
+    if (!known->second) {
         Engine::Log::Error("vfx {} not found", vfxName);
         return nullptr;
     }

@@ -18,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,9 @@ private:
 
     static VFXManager* instance;
     std::vector<std::pair<Engine::Ref<Engine::Transform>, Engine::Ref<Engine::Transform>>> loopVFX;
+    /// Whether each effect name asked for has a file under the assets folder of `knownRoot`.
+    std::unordered_map<std::string, bool> knownEffects;
+    std::string knownRoot;
     bool joined = false;
 };
 

@@ -4,12 +4,13 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gmock/gmock.h>
 
 using namespace Engine;
+using ::testing::ElementsAre;
 using Testing::HookLog;
 using Testing::Recorder;
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -60,8 +61,9 @@ TEST_F(Lifecycle, DestroyedBeforeFirstFrameNeverStarts) {
     GameObject* root = Instantiate(Make(kTree));
     Destroy(root);
     Step();
-    EXPECT_THAT(HookLog(), ElementsAre("Awake:root", "Awake:child", "OnEnable:root", "OnEnable:child",
-                                       "OnDisable:root", "OnDisable:child", "OnDestroy:root", "OnDestroy:child"));
+    EXPECT_THAT(HookLog(),
+                ElementsAre("Awake:root", "Awake:child", "OnEnable:root", "OnEnable:child", "OnDisable:root",
+                            "OnDisable:child", "OnDestroy:root", "OnDestroy:child"));
     EXPECT_EQ(World::Get().LiveObjectCount(), 0);
 }
 
@@ -73,7 +75,8 @@ TEST_F(Lifecycle, DisableAndEnableRunHooksOnceEach) {
     root->SetActive(false);
     Step();
     root->SetActive(true);
-    EXPECT_THAT(HookLog(), ElementsAre("OnDisable:root", "OnDisable:child", "OnEnable:root", "OnEnable:child"));
+    EXPECT_THAT(HookLog(),
+                ElementsAre("OnDisable:root", "OnDisable:child", "OnEnable:root", "OnEnable:child"));
     HookLog().clear();
     auto* rec = root->GetComponent<Recorder>();
     rec->SetEnabled(false);
@@ -118,7 +121,8 @@ TEST_F(Lifecycle, HandlesGoStaleAndNeverResolveToANewerObject) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(recRef);
     // The freed slots are reused by new objects; the old handles stay empty.
-    for (int i = 0; i < 8; ++i) GameObject::Create("b" + std::to_string(i));
+    for (int i = 0; i < 8; ++i)
+        GameObject::Create("b" + std::to_string(i));
     EXPECT_EQ(ref.Get(), nullptr);
     EXPECT_EQ(recRef.Get(), nullptr);
 }
@@ -150,6 +154,55 @@ TEST_F(Lifecycle, ParentingKeepsTheWorldPoseAndSiblingOrder) {
     EXPECT_EQ(child->GetComponentInParent<Transform>(), &child->GetTransform());
 }
 
+// World poses are cached: every read after a change anywhere up the chain (or a reparent) gives what
+// the chain of local poses gives, never a stale value.
+TEST_F(Lifecycle, CachedWorldPosesFollowEveryChangeUpTheChain) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b", &a->GetTransform());
+    GameObject* c = GameObject::Create("c", &b->GetTransform());
+    GameObject* other = GameObject::Create("other");
+    Transform& ta = a->GetTransform();
+    Transform& tb = b->GetTransform();
+    Transform& tc = c->GetTransform();
+    tb.SetLocalPosition({0, 1, 0});
+    tc.SetLocalPosition({0, 0, 2});
+    other->GetTransform().SetLocalEulerAngles({0, 0, 90});
+    other->GetTransform().SetLocalScale(glm::vec3(3));
+
+    auto expectChain = [&](const char* step) {
+        SCOPED_TRACE(step);
+        glm::quat r(1, 0, 0, 0);
+        glm::vec3 s(1);
+        glm::mat4 m(1);
+        std::vector<const Transform*> chain;
+        for (const Transform* t = &tc; t; t = t->Parent())
+            chain.insert(chain.begin(), t);
+        for (const Transform* t : chain) {
+            r = r * t->LocalRotation();
+            s = s * t->LocalScale();
+            m = m * glm::translate(glm::mat4(1), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
+                glm::scale(glm::mat4(1), t->LocalScale());
+        }
+        EXPECT_NEAR(std::fabs(glm::dot(tc.Rotation(), glm::normalize(r))), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(tc.LossyScale() - s), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(tc.Position() - glm::vec3(m[3])), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(tc.Forward() - glm::normalize(r) * glm::vec3(0, 0, 1)), 0.0f, 1e-5f);
+    };
+    expectChain("first read");
+    ta.SetLocalEulerAngles({0, 90, 0});
+    expectChain("the root turned");
+    tb.SetLocalScale({1, 2, 1});
+    tb.Rotate({30, 0, 0});
+    expectChain("the middle scaled and turned");
+    (void)tb.Rotation(); // the middle is fresh again while the root moves next
+    ta.SetLocalPose({5, 0, 0}, Transform::EulerToQuat({10, 20, 30}), glm::vec3(0.5f));
+    expectChain("the root set whole");
+    tb.SetParent(&other->GetTransform(), false);
+    expectChain("the middle moved under another parent");
+    other->GetTransform().SetRotation(Transform::EulerToQuat({0, 45, 0}));
+    expectChain("the new parent turned");
+}
+
 TEST_F(Lifecycle, EulerAnglesRoundTrip) {
     const glm::vec3 cases[] = {{0, 0, 0}, {30, 45, 10}, {350, 120, 270}, {10, 200, 5}};
     for (glm::vec3 e : cases) {
@@ -166,7 +219,8 @@ TEST_F(Lifecycle, EulerAnglesRoundTrip) {
 }
 
 TEST_F(Lifecycle, IdleComponentsLeaveTheUpdateList) {
-    for (int i = 0; i < 100; ++i) GameObject::Create("idle")->AddComponent<Testing::Idle>();
+    for (int i = 0; i < 100; ++i)
+        GameObject::Create("idle")->AddComponent<Testing::Idle>();
     Step(2);
     GameObject* o = GameObject::Create("busy");
     o->AddComponent<Recorder>()->label = "busy";

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -273,6 +275,133 @@ TEST_F(KeyValueStoreTest, FailedSaveKeepsChangesPendingForTheNextSave) {
     store.Close();
     ASSERT_TRUE(store.Open(dir));
     EXPECT_EQ(store.GetInt("n"), 2);
+}
+
+// A value as another connection reads it from the file (what a kill would leave).
+std::optional<std::string> ReadFromFile(const fs::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                out = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                  static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Saves handed to the writer one after another, while a reader watches the file: what it sees only ever
+// moves forward, and after the flush the file holds the last text.
+TEST_F(KeyValueStoreTest, TheWriterKeepsTheOrderAndNeverLosesTheLastSave) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(dir));
+    store.SetString("doc", Numbered(0));
+    ASSERT_TRUE(store.Save());
+
+    std::atomic<bool> done{false};
+    std::vector<int> seen;
+    std::thread reader([&] {
+        while (!done) {
+            if (auto text = ReadFromFile(File(), "doc")) {
+                const std::optional<int> n = ParseNumbered(*text);
+                seen.push_back(n.value_or(-1)); // -1: a torn or foreign value
+            }
+        }
+    });
+    store.SetString("doc", Numbered(1));
+    const std::uint64_t first = store.SaveInBackground();
+    for (int n = 2; n <= 101; ++n) { // a burst: most of these wait behind a commit and are replaced
+        store.SetString("doc", Numbered(n));
+        store.SetInt("count", n);
+        store.SaveInBackground();
+    }
+    EXPECT_EQ(store.GetString("doc"), Numbered(101)); // the in-memory view never waits
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.IsDurable(first));
+    EXPECT_EQ(store.PendingChanges(), 0u);
+    done = true;
+    reader.join();
+
+    EXPECT_EQ(ReadFromFile(File(), "doc"), Numbered(101));
+    EXPECT_EQ(ReadFromFile(File(), "count"), "101");
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "a later save was overtaken by an earlier one";
+    EXPECT_TRUE(std::find(seen.begin(), seen.end(), -1) == seen.end()) << "the reader saw a torn value";
+    store.Close();
+    ASSERT_TRUE(store.Open(dir));
+    EXPECT_EQ(store.GetInt("count"), 101);
+}
+
+// A background save the disk refuses: logged, kept, and written with the next try; a newer text given in
+// the meantime wins.
+TEST_F(KeyValueStoreTest, ABackgroundSaveThatCannotBeWrittenIsKeptForTheNextTry) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(dir));
+    store.SetString("doc", Numbered(1));
+    ASSERT_TRUE(store.Save());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        Engine::Log::Capture capture;
+        store.SetString("doc", Numbered(2));
+        const std::uint64_t save = store.SaveInBackground();
+        EXPECT_FALSE(store.WaitDurable(save));
+        EXPECT_TRUE(capture.Contains("they stay pending"));
+        EXPECT_FALSE(store.Flush()) << "the flush tried again, and the lock is still held";
+    }
+    EXPECT_EQ(store.PendingChanges(), 1u);
+    store.SetString("doc", Numbered(3)); // newer than the one that failed
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store.SaveInBackground();
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(ReadFromFile(File(), "doc"), Numbered(3));
+
+    // A failure that no later save follows is still written by the flush of a quit.
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetString("doc", Numbered(4));
+    {
+        Engine::Log::Capture quiet;
+        EXPECT_FALSE(store.WaitDurable(store.SaveInBackground()));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.Close();
+    EXPECT_EQ(ReadFromFile(File(), "doc"), Numbered(4));
+}
+
+// One running copy per data folder: a second store on the folder refuses to write and says whose it is.
+TEST_F(KeyValueStoreTest, ASecondStoreOnAHeldFolderKeepsItsDataInMemory) {
+    KeyValueStore first;
+    ASSERT_TRUE(first.Open(dir));
+    first.SetString("doc", "first");
+    ASSERT_TRUE(first.Save());
+
+    KeyValueStore second;
+    EXPECT_FALSE(second.Open(dir));
+    EXPECT_TRUE(second.IsLockedByAnother());
+    EXPECT_EQ(second.LockHolder(), getpid());
+    EXPECT_FALSE(second.IsOpen());
+    second.SetString("doc", "second");
+    {
+        Engine::Log::Capture capture;
+        EXPECT_FALSE(second.Save());
+        EXPECT_TRUE(capture.Contains("belongs to another running copy"));
+    }
+    EXPECT_EQ(ReadFromFile(File(), "doc"), "first");
+
+    first.Close(); // the lock goes with the store (or with the process)
+    EXPECT_TRUE(second.Open(dir));
+    EXPECT_FALSE(second.IsLockedByAnother());
+    EXPECT_EQ(second.GetString("doc"), "first");
 }
 
 // A writer killed at random moments, each save a whole 20 KB value and a counter in one transaction:

@@ -213,6 +213,60 @@ TEST_F(LayoutTest, LayoutsFollowChangesInTheNextFrame) {
     ExpectNear2(RectTransform::Of(*a).AnchoredPosition(), {5, -3});
 }
 
+// A change is laid out in its own branch only: a group child moved by hand (an animation) elsewhere,
+// in the same canvas or another one, stays where it was put; the branch of the change, reached up
+// through nested groups, is laid out again.
+TEST_F(LayoutTest, AChangeRelaysOutItsOwnBranchOnly) {
+    // Branch 1: a fitted column holding a row (a group inside a group) holding a label.
+    GameObject* column = Make("Column", nullptr, {400, 10});
+    auto* v = column->AddComponent<VerticalLayoutGroup>();
+    v->SetChildForceExpand(true, false);
+    column->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    GameObject* row = Make("Row", column);
+    auto* h = row->AddComponent<HorizontalLayoutGroup>();
+    h->SetChildForceExpand(false, false);
+    Element(row, "Icon", 40, 40);
+    GameObject* text = Make("Text", row);
+    auto* label = text->AddComponent<Label>();
+    label->SetText("short");
+    GameObject* below = Element(column, "Below", -1, 30);
+    // Branch 2, same canvas: a bar of two buttons. Branch 3: a panel on a second canvas.
+    GameObject* bar = Make("Bar", nullptr, {300, 60}, {0, -500});
+    bar->AddComponent<HorizontalLayoutGroup>();
+    GameObject* left = Element(bar, "Left", 100, 60);
+    GameObject* otherCanvas = GameObject::Create("OtherCanvas");
+    otherCanvas->AddComponent<Canvas>()->SetSortingOrder(1);
+    GameObject* panel = Make("Panel", otherCanvas, {200, 200});
+    panel->AddComponent<VerticalLayoutGroup>();
+    GameObject* inPanel = Element(panel, "InPanel", -1, 50);
+    Step();
+    const glm::vec2 leftAt = RectTransform::Of(*left).AnchoredPosition();
+    const glm::vec2 inPanelAt = RectTransform::Of(*inPanel).AnchoredPosition();
+    const float columnHeight = SizeOf(column).y;
+
+    // Moved by hand, as a tween would.
+    RectTransform::Of(*left).SetAnchoredPosition(leftAt + glm::vec2(7, 0));
+    RectTransform::Of(*inPanel).SetAnchoredPosition(inPanelAt + glm::vec2(0, 9));
+    label->SetText("a much longer text that has to wrap onto several lines of this column's row");
+    Step();
+    EXPECT_GT(SizeOf(column).y, columnHeight) << "the column above the row grew with the label";
+    EXPECT_NEAR(TopLeftIn(column, below).y, SizeOf(row).y, 1e-3f);
+    ExpectNear2(RectTransform::Of(*left).AnchoredPosition(), leftAt + glm::vec2(7, 0));
+    ExpectNear2(RectTransform::Of(*inPanel).AnchoredPosition(), inPanelAt + glm::vec2(0, 9));
+
+    // A change inside the bar lays out the bar (its moved child is placed again), and nothing else.
+    RectTransform::Of(*inPanel).SetAnchoredPosition(inPanelAt + glm::vec2(0, 9));
+    left->GetComponent<LayoutElement>()->SetPreferredWidth(120); // the bar still stretches it
+    Step();
+    ExpectNear2(RectTransform::Of(*left).AnchoredPosition(), leftAt);
+    ExpectNear2(RectTransform::Of(*inPanel).AnchoredPosition(), inPanelAt + glm::vec2(0, 9));
+
+    // A new screen size lays out every canvas again.
+    SetScreen(600, 1000);
+    Step();
+    ExpectNear2(RectTransform::Of(*inPanel).AnchoredPosition(), inPanelAt);
+}
+
 } // namespace
 
 ENGINE_REGISTER_COMPONENT(RecordingGrid);

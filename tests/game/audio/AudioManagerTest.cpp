@@ -212,7 +212,7 @@ TEST_F(AudioManagerTest, ASequentialSoundWalksItsClipsInOrderFromARandomStart) {
     const int next = sequence->LastSoundIndex();
     Engine::GameObject* played = Id(Sequence).Play();
     ASSERT_NE(played, nullptr);
-    EXPECT_EQ(SourceOf(played)->Clip()->Name(), list[static_cast<size_t>(next)]);
+    EXPECT_EQ(SourceOf(played)->ClipPath(), list[static_cast<size_t>(next)]);
 }
 
 TEST_F(AudioManagerTest, LimitsKeepRapidSoundsFromPilingUp) {
@@ -256,7 +256,9 @@ TEST_F(AudioManagerTest, ASlowedDownSoundLivesForItsWholeSlowerLength) {
     ASSERT_TRUE(slow);
     Orvane::Audio::AudioSource* source = SourceOf(slow.Get());
     const float pitch = source->Pitch();
-    const float length = source->Clip()->LengthSeconds();
+    const float length = source->ClipLength();
+    ASSERT_GT(length, 0.0f);
+    EXPECT_EQ(source->Clip(), nullptr) << "nothing is heard in a headless run: nothing is rendered";
     EXPECT_NEAR(source->PlayDuration(), length / pitch, 1e-5f);
     EXPECT_GT(source->PlayDuration(), 1.8f * length);
 

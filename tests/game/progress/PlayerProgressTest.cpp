@@ -31,7 +31,8 @@ TEST_F(ProgressTest, AFirstStartStoresTheNewGameDocumentBeforeAnythingElse) {
     PlayerProgress& p = Global::PlayerProgress();
     EXPECT_EQ(StoredProgress(), NewGameText());
     EXPECT_EQ(p.ToJson(), NewGameText());
-    EXPECT_EQ(Store().PendingChanges(), 0u); // committed to disk
+    EXPECT_TRUE(Store().Flush()); // handed to the writer, which committed it
+    EXPECT_EQ(Store().PendingChanges(), 0u);
 }
 
 TEST_F(ProgressTest, TheDocumentAfterAFewOperations) {
@@ -142,6 +143,7 @@ TEST_F(ProgressTest, EveryChangingOperationSavesAtOnce) {
         run();
         EXPECT_NE(StoredProgress(), before) << name;
         EXPECT_EQ(StoredProgress(), p.ToJson()) << name;
+        EXPECT_TRUE(Store().Flush()) << name; // a change left unsaved would stay pending after it
         EXPECT_EQ(Store().PendingChanges(), 0u) << name;
     }
 }
