@@ -2,11 +2,13 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "game/debug/AutoplayBot.h"
+#include "game/debug/StateHash.h"
 
 #include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <string_view>
 
 namespace {
@@ -43,6 +45,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--debug", options.debug, "debug mode: console, debug menu, instant rewarded videos");
     bool autoplay = false;
     cli.add_flag("--autoplay", autoplay, "a bot plays level after level through the pointer");
+    std::string stateHashFile;
+    cli.add_option("--state-hash", stateHashFile,
+                   "after the last frame, write the hash of the final state and the state itself to FILE");
 
     try {
         cli.parse(argc, argv);
@@ -59,6 +64,18 @@ int main(int argc, char** argv) {
     if (!screenshot.empty()) options.screenshot = screenshot;
     if (seedOpt->count() > 0) options.seed = seed;
     Orvane::Debug::AutoplayBot::SetEnabled(autoplay);
+    if (!stateHashFile.empty()) {
+        options.afterLastFrame = [stateHashFile] {
+            const std::string state = Orvane::Debug::StateText();
+            const std::string hash = fmt::format("{:016x}", Orvane::Debug::HashText(state));
+            std::ofstream out(stateHashFile, std::ios::binary | std::ios::trunc);
+            out << hash << '\n' << state;
+            if (!out)
+                Engine::Log::Error("{}: cannot write the state hash", stateHashFile);
+            else
+                Engine::Log::Info("state hash {}", hash);
+        };
+    }
 
     Engine::App app(options);
     return app.Run();

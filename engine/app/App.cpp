@@ -255,7 +255,8 @@ bool App::Frame() {
     for (size_t k = 0; k < systems.size(); ++k)
         Timed(k, [](AppSystem& s) { s.LateUpdate(); });
 
-    RenderFrame();
+    // A window shows every frame; an offscreen run that asked for it draws only what it writes.
+    if (options.renderEveryFrame || !options.screenshot) RenderFrame();
 
     Routines::ResumeAtEndOfFrame();
     for (size_t k = 0; k < systems.size(); ++k)
@@ -280,6 +281,7 @@ bool App::Frame() {
 }
 
 bool App::WriteScreenshot(const std::filesystem::path& file) {
+    if (!options.renderEveryFrame && options.screenshot) RenderFrame();
     for (auto& s : systems)
         if (s->WriteScreenshot(file)) return true;
     if (!device) {
@@ -314,6 +316,7 @@ int App::Run() {
         if (!Frame()) break;
         ++frame;
     }
+    if (options.afterLastFrame) options.afterLastFrame();
     int code = 0;
     if (options.screenshot && !WriteScreenshot(*options.screenshot)) code = 1;
     Shutdown();

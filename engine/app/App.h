@@ -56,6 +56,12 @@ struct AppOptions {
     /// Open the key-value store in the data folder (tests may keep it closed).
     bool openStore = true;
     std::string windowTitle = "Orvane";
+    /// Called by Run after the last frame, while the scene still stands (before the screenshot).
+    std::function<void()> afterLastFrame;
+    /// Offscreen runs that only look at their screenshots may skip drawing the frames in between
+    /// (false): WriteScreenshot then draws the current frame itself. Software GL makes that most of a
+    /// screenshot test's time.
+    bool renderEveryFrame = true;
 };
 
 class App final : public AppHost {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace Engine::Audio::Synth {
@@ -56,14 +57,11 @@ std::optional<float> NoteFrequency(std::string_view name) {
 // ---------------------------------------------------------------------------------------------------
 namespace {
 
+// The only faults that lose a recipe: it is not an object, or nothing is left to play.
 struct ParseFailure {
     std::string path;
     std::string message;
 };
-
-[[noreturn]] void Fail(const std::string& path, std::string message) {
-    throw ParseFailure{path.empty() ? "/" : path, std::move(message)};
-}
 
 std::string Describe(const json& value) {
     std::string text = value.dump();
@@ -71,192 +69,197 @@ std::string Describe(const json& value) {
     return text;
 }
 
+// Reads a recipe field by field: a bad value is reported with its path and takes its default (a number
+// outside its range is clamped into it), a bad voice, track or note token is left out, so one mistake
+// never silences the whole sound.
 class Parser {
 public:
-    explicit Parser(const std::string& source_) : source(source_) {}
+    explicit Parser(Engine::JsonFields& fields) : f(fields) {}
 
     Recipe Run(const json& doc) {
-        if (!doc.is_object()) Fail("", "a recipe must be a JSON object");
-        CheckKeys(doc, "",
-                  {"channels", "loop", "length", "peak", "tempo", "seed", "instruments", "voices", "tracks",
-                   "echo", "comment"});
+        if (!doc.is_object())
+            throw ParseFailure{
+                "/", fmt::format("a recipe must be a JSON object, found {}", Engine::JsonKindName(doc))};
+        f.CheckKeys(doc, "",
+                    {"channels", "loop", "length", "peak", "tempo", "seed", "instruments", "voices", "tracks",
+                     "echo", "comment"});
         Recipe r;
-        r.Source = source;
-        r.Channels = Int(doc, "channels", "", 1, 1, 2);
-        r.Loop = Bool(doc, "loop", "", false);
-        r.PeakDb = Num(doc, "peak", "", -3.0f, -40.0f, -0.1f);
-        r.Seed = static_cast<std::uint32_t>(Int(doc, "seed", "", 1, 0, 1 << 30));
-        tempo = Num(doc, "tempo", "", 120.0f, 20.0f, 400.0f);
+        r.Source = f.File();
+        r.Channels = f.Int(doc, "", "channels", 1, 1, 2);
+        r.Loop = f.Bool(doc, "", "loop", false);
+        r.PeakDb = f.Float(doc, "", "peak", -3.0f, -40.0f, -0.1f);
+        r.Seed = static_cast<std::uint32_t>(f.Int(doc, "", "seed", 1, 0, 1 << 30));
+        tempo = f.Float(doc, "", "tempo", 120.0f, 20.0f, 400.0f);
 
-        if (doc.contains("instruments")) {
-            const json& ins = doc["instruments"];
-            if (!ins.is_object()) Fail("/instruments", "must be an object of named instruments");
-            for (auto it = ins.begin(); it != ins.end(); ++it) {
-                const std::string path = "/instruments/" + it.key();
-                Instrument instrument = ParseInstrument(it.value(), path, {});
-                instrument.Name = it.key();
-                byName[it.key()] = static_cast<int>(r.Instruments.size());
-                r.Instruments.push_back(std::move(instrument));
+        if (auto ins = doc.find("instruments"); ins != doc.end()) {
+            if (!ins->is_object()) {
+                f.Problem("/instruments", "must be an object of named instruments; ignored");
+            } else {
+                for (auto it = ins->begin(); it != ins->end(); ++it) {
+                    const std::string path = "/instruments/" + Engine::JsonPointerPart(it.key());
+                    Instrument instrument = ParseInstrument(it.value(), path, {});
+                    instrument.Name = it.key();
+                    byName[it.key()] = static_cast<int>(r.Instruments.size());
+                    r.Instruments.push_back(std::move(instrument));
+                }
             }
         }
-        if (doc.contains("voices")) {
-            const json& voices = doc["voices"];
-            if (!voices.is_array()) Fail("/voices", "must be an array");
-            for (std::size_t i = 0; i < voices.size(); ++i)
-                ParseVoice(voices[i], "/voices/" + std::to_string(i), r);
+        if (auto voices = doc.find("voices"); voices != doc.end()) {
+            if (!voices->is_array())
+                f.Problem("/voices", "must be an array; ignored");
+            else
+                for (std::size_t i = 0; i < voices->size(); ++i)
+                    ParseVoice((*voices)[i], "/voices/" + std::to_string(i), r);
         }
-        if (doc.contains("tracks")) {
-            const json& tracks = doc["tracks"];
-            if (!tracks.is_array()) Fail("/tracks", "must be an array");
-            for (std::size_t i = 0; i < tracks.size(); ++i)
-                ParseTrack(tracks[i], "/tracks/" + std::to_string(i), r);
+        if (auto tracks = doc.find("tracks"); tracks != doc.end()) {
+            if (!tracks->is_array())
+                f.Problem("/tracks", "must be an array; ignored");
+            else
+                for (std::size_t i = 0; i < tracks->size(); ++i)
+                    ParseTrack((*tracks)[i], "/tracks/" + std::to_string(i), r);
         }
-        if (r.Notes.empty()) Fail("", "a recipe needs at least one voice or track note");
+        if (r.Notes.empty()) throw ParseFailure{"/", "a recipe needs at least one voice or track note"};
 
-        if (doc.contains("echo")) r.EchoEffect = ParseEcho(doc["echo"], "/echo");
+        if (auto echo = doc.find("echo"); echo != doc.end()) r.EchoEffect = ParseEcho(*echo, "/echo");
 
-        if (doc.contains("length")) {
-            r.Length = Num(doc, "length", "", 0.0f, 0.005f, static_cast<float>(MaxRecipeSeconds));
-        } else if (r.Loop) {
-            if (trackEnd <= 0.0) Fail("/length", "a loop without tracks needs a length");
+        bool lengthGiven = false;
+        if (auto length = doc.find("length"); length != doc.end()) {
+            lengthGiven = length->is_number();
+            if (lengthGiven)
+                r.Length = f.Float(doc, "", "length", 1.0f, 0.005f, static_cast<float>(MaxRecipeSeconds));
+            else
+                f.Problem("/length", fmt::format("must be a number, got {}; ignored", Describe(*length)));
+        }
+        if (!lengthGiven && r.Loop && trackEnd > 0.0) {
             r.Length = trackEnd;
-        } else {
+        } else if (!lengthGiven) {
             r.Length = NaturalEnd(r);
-            r.TrimTail = true;
+            r.TrimTail = !r.Loop;
+            if (r.Loop)
+                f.Problem("/length",
+                          fmt::format("a loop without tracks needs a length; using {:.3f} s", r.Length));
         }
-        if (r.Length > MaxRecipeSeconds)
-            Fail(doc.contains("length") ? "/length" : "",
-                 fmt::format("renders {:.1f} s, more than the {} s a clip may last", r.Length,
-                             MaxRecipeSeconds));
+        if (r.Length > MaxRecipeSeconds) {
+            f.Problem(lengthGiven ? "/length" : "",
+                      fmt::format("renders {:.1f} s, more than the {} s a clip may last; cut there", r.Length,
+                                  MaxRecipeSeconds));
+            r.Length = MaxRecipeSeconds;
+        }
         return r;
     }
 
-    std::vector<std::string> warnings;
-
 private:
-    const std::string& source;
+    Engine::JsonFields& f;
     float tempo = 120.0f;
     double trackEnd = 0.0;
     std::map<std::string, int> byName;
+    bool notesCapped = false;
 
     static constexpr std::size_t MaxNotes = 20000;
 
-    void Warn(const std::string& path, const std::string& message) {
-        warnings.push_back(fmt::format("{}: {}: {}", source, path.empty() ? "/" : path, message));
-    }
-
-    void CheckKeys(const json& obj, const std::string& path, const std::vector<std::string_view>& allowed,
-                   const char* hint = "unknown field (ignored)") {
-        for (auto it = obj.begin(); it != obj.end(); ++it)
-            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-                Warn(path + "/" + it.key(), hint);
-    }
-
+    // A number field within [lo, hi]; `def` when absent or not a number.
     float Num(const json& obj, const char* key, const std::string& path, float def, float lo, float hi) {
-        if (!obj.contains(key)) return def;
-        const json& v = obj[key];
-        const std::string p = path + "/" + key;
-        if (!v.is_number()) Fail(p, fmt::format("must be a number, got {}", Describe(v)));
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || d < lo || d > hi)
-            Fail(p, fmt::format("{} is outside {}..{}", Describe(v), lo, hi));
-        return static_cast<float>(d);
+        return f.Float(obj, path, key, def, lo, hi);
     }
 
-    int Int(const json& obj, const char* key, const std::string& path, int def, int lo, int hi) {
-        if (!obj.contains(key)) return def;
-        const json& v = obj[key];
-        const std::string p = path + "/" + key;
-        if (!v.is_number_integer()) Fail(p, fmt::format("must be a whole number, got {}", Describe(v)));
-        const auto i = v.get<std::int64_t>();
-        if (i < lo || i > hi) Fail(p, fmt::format("{} is outside {}..{}", i, lo, hi));
-        return static_cast<int>(i);
+    // A string field, or nullopt (reported) when present but not a string.
+    std::optional<std::string> Str(const json& obj, const char* key, const std::string& path) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return std::nullopt;
+        if (!it->is_string()) {
+            f.Problem(path + "/" + key, fmt::format("must be a string, got {}; ignored", Describe(*it)));
+            return std::nullopt;
+        }
+        return it->get<std::string>();
     }
 
-    bool Bool(const json& obj, const char* key, const std::string& path, bool def) {
-        if (!obj.contains(key)) return def;
-        const json& v = obj[key];
-        if (!v.is_boolean())
-            Fail(path + "/" + key, fmt::format("must be true or false, got {}", Describe(v)));
-        return v.get<bool>();
-    }
-
-    std::string Str(const json& obj, const char* key, const std::string& path) {
-        const json& v = obj[key];
-        if (!v.is_string()) Fail(path + "/" + key, fmt::format("must be a string, got {}", Describe(v)));
-        return v.get<std::string>();
-    }
-
-    // A sweep is either a constant number or {"from", "to", "time", "curve"}.
+    // A sweep is either a constant number or {"from", "to", "time", "curve"}; `fallback` when it is
+    // neither.
     Sweep ParseSweep(const json& obj, const char* key, const std::string& path, float lo, float hi,
-                     std::optional<float> defaultTo) {
+                     std::optional<float> defaultTo, Sweep fallback) {
         const json& v = obj[key];
         const std::string p = path + "/" + key;
         Sweep s;
         if (v.is_number()) {
-            const float c = Num(obj, key, path, 0.0f, lo, hi);
-            s.From = s.To = c;
+            s.From = s.To = Num(obj, key, path, 0.0f, lo, hi);
             return s;
         }
-        if (!v.is_object())
-            Fail(p, fmt::format("must be a number or {{\"from\", \"to\", \"time\"}}, got {}", Describe(v)));
-        CheckKeys(v, p, {"from", "to", "time", "curve"});
-        if (!v.contains("from")) Fail(p + "/from", "is required");
-        if (!defaultTo && !v.contains("to")) Fail(p + "/to", "is required");
+        if (!v.is_object()) {
+            f.Problem(p, fmt::format("must be a number or {{\"from\", \"to\", \"time\"}}, got {}; ignored",
+                                     Describe(v)));
+            return fallback;
+        }
+        f.CheckKeys(v, p, {"from", "to", "time", "curve"});
+        if (!v.contains("from")) {
+            f.Problem(p + "/from", "is required; ignored");
+            return fallback;
+        }
         s.From = Num(v, "from", p, 1.0f, lo, hi);
-        s.To = Num(v, "to", p, defaultTo.value_or(0.0f), lo, hi);
+        if (!defaultTo && !v.contains("to")) f.Problem(p + "/to", "is required; holding \"from\"");
+        s.To = Num(v, "to", p, defaultTo.value_or(s.From), lo, hi);
         s.Time = Num(v, "time", p, 0.0f, 0.0f, 60.0f);
-        if (v.contains("curve")) {
-            const std::string c = Str(v, "curve", p);
-            if (c == "exp")
+        if (auto c = Str(v, "curve", p)) {
+            if (*c == "exp")
                 s.Exponential = true;
-            else if (c == "linear")
+            else if (*c == "linear")
                 s.Exponential = false;
             else
-                Fail(p + "/curve", fmt::format("unknown curve \"{}\" (exp, linear)", c));
+                f.Problem(p + "/curve", fmt::format("unknown curve \"{}\" (exp, linear); using exp", *c));
         }
-        if (s.Exponential && (s.From <= 0.0f || s.To <= 0.0f))
-            Fail(p, "an exp sweep needs values above 0 (use \"curve\": \"linear\")");
+        if (s.Exponential && (s.From <= 0.0f || s.To <= 0.0f)) {
+            f.Problem(p, "an exp sweep needs values above 0 (use \"curve\": \"linear\"); played linear");
+            s.Exponential = false;
+        }
         return s;
     }
 
     Envelope ParseEnvelope(const json& v, const std::string& p) {
-        if (!v.is_object()) Fail(p, fmt::format("must be an object, got {}", Describe(v)));
-        CheckKeys(v, p, {"attack", "decay", "sustain", "release"});
         Envelope e;
+        if (!v.is_object()) {
+            f.Problem(p, fmt::format("must be an object, got {}; using the default envelope", Describe(v)));
+            return e;
+        }
+        f.CheckKeys(v, p, {"attack", "decay", "sustain", "release"});
         e.Attack = Num(v, "attack", p, e.Attack, 0.0f, 30.0f);
         e.Decay = Num(v, "decay", p, e.Decay, 0.0f, 30.0f);
         e.Sustain = Num(v, "sustain", p, e.Sustain, 0.0f, 1.0f);
         e.Release = Num(v, "release", p, e.Release, 0.0f, 30.0f);
-        if (e.Sustain == 0.0f && e.Attack + e.Decay <= 0.0f)
-            Fail(p, "a percussive envelope (sustain 0) needs an attack or a decay");
+        if (e.Sustain == 0.0f && e.Attack + e.Decay <= 0.0f) {
+            f.Problem(
+                p,
+                "a percussive envelope (sustain 0) needs an attack or a decay; using the default envelope");
+            return Envelope{};
+        }
         return e;
     }
 
     Layer ParseLayer(const json& v, const std::string& p) {
         Layer l;
-        if (v.contains("wave")) {
-            const std::string w = Str(v, "wave", p);
-            if (w == "sine")
+        if (auto w = Str(v, "wave", p)) {
+            if (*w == "sine")
                 l.Shape = Wave::Sine;
-            else if (w == "square")
+            else if (*w == "square")
                 l.Shape = Wave::Square;
-            else if (w == "triangle")
+            else if (*w == "triangle")
                 l.Shape = Wave::Triangle;
-            else if (w == "saw")
+            else if (*w == "saw")
                 l.Shape = Wave::Saw;
-            else if (w == "noise")
+            else if (*w == "noise")
                 l.Shape = Wave::Noise;
             else
-                Fail(p + "/wave", fmt::format("unknown wave \"{}\" (sine, square, triangle, saw, noise)", w));
+                f.Problem(
+                    p + "/wave",
+                    fmt::format("unknown wave \"{}\" (sine, square, triangle, saw, noise); using sine", *w));
         }
         if (v.contains("frequency")) l.FixedFrequency = Num(v, "frequency", p, 440.0f, 1.0f, 20000.0f);
-        if (v.contains("note")) {
-            if (l.FixedFrequency) Fail(p + "/note", "give either a note or a frequency, not both");
-            const std::string n = Str(v, "note", p);
-            const auto f = NoteFrequency(n);
-            if (!f) Fail(p + "/note", fmt::format("\"{}\" is not a note (C4, F#3, Bb2)", n));
-            l.FixedFrequency = *f;
+        if (auto n = Str(v, "note", p)) {
+            const auto hz = NoteFrequency(*n);
+            if (l.FixedFrequency)
+                f.Problem(p + "/note", "give either a note or a frequency, not both; the frequency is used");
+            else if (!hz)
+                f.Problem(p + "/note", fmt::format("\"{}\" is not a note (C4, F#3, Bb2); ignored", *n));
+            else
+                l.FixedFrequency = *hz;
         }
         l.Ratio = Num(v, "ratio", p, 1.0f, 0.01f, 64.0f);
         l.DetuneCents = Num(v, "detune", p, 0.0f, -2400.0f, 2400.0f);
@@ -266,20 +269,31 @@ private:
         l.Delay = Num(v, "delay", p, 0.0f, 0.0f, 30.0f);
         l.Drive = Num(v, "drive", p, 0.0f, 0.0f, 50.0f);
         if (v.contains("envelope")) l.Env = ParseEnvelope(v["envelope"], p + "/envelope");
-        if (v.contains("pitch")) l.Pitch = ParseSweep(v, "pitch", p, 0.01f, 64.0f, 1.0f);
+        if (v.contains("pitch")) l.Pitch = ParseSweep(v, "pitch", p, 0.01f, 64.0f, 1.0f, Sweep{});
         if (v.contains("vibrato")) {
             const json& vib = v["vibrato"];
             const std::string vp = p + "/vibrato";
-            if (!vib.is_object()) Fail(vp, fmt::format("must be an object, got {}", Describe(vib)));
-            CheckKeys(vib, vp, {"rate", "depth", "delay"});
-            l.VibratoRate = Num(vib, "rate", vp, 5.0f, 0.0f, 50.0f);
-            l.VibratoDepth = Num(vib, "depth", vp, 10.0f, 0.0f, 1200.0f);
-            l.VibratoDelay = Num(vib, "delay", vp, 0.0f, 0.0f, 30.0f);
+            if (!vib.is_object()) {
+                f.Problem(vp, fmt::format("must be an object, got {}; ignored", Describe(vib)));
+            } else {
+                f.CheckKeys(vib, vp, {"rate", "depth", "delay"});
+                l.VibratoRate = Num(vib, "rate", vp, 5.0f, 0.0f, 50.0f);
+                l.VibratoDepth = Num(vib, "depth", vp, 10.0f, 0.0f, 1200.0f);
+                l.VibratoDelay = Num(vib, "delay", vp, 0.0f, 0.0f, 30.0f);
+            }
         }
-        if (v.contains("lowpass")) l.Lowpass = ParseSweep(v, "lowpass", p, 10.0f, 22000.0f, std::nullopt);
-        if (v.contains("highpass")) l.Highpass = ParseSweep(v, "highpass", p, 10.0f, 22000.0f, std::nullopt);
-        l.Poles = Int(v, "poles", p, 1, 1, 4);
+        if (v.contains("lowpass")) l.Lowpass = ParseFilter(v, "lowpass", p);
+        if (v.contains("highpass")) l.Highpass = ParseFilter(v, "highpass", p);
+        l.Poles = f.Int(v, p, "poles", 1, 1, 4);
         return l;
+    }
+
+    // A filter that cannot be read is left out (the layer plays unfiltered).
+    std::optional<Sweep> ParseFilter(const json& v, const char* key, const std::string& p) {
+        constexpr float Unread = -1.0f;
+        Sweep s = ParseSweep(v, key, p, 10.0f, 22000.0f, std::nullopt, Sweep{Unread, Unread, 0.0f, true});
+        if (s.From == Unread) return std::nullopt;
+        return s;
     }
 
     // The fields a single-layer instrument, a layer or an inline voice may carry.
@@ -289,62 +303,102 @@ private:
 
     Instrument ParseInstrument(const json& v, const std::string& p,
                                const std::vector<std::string_view>& extra) {
-        if (!v.is_object()) Fail(p, fmt::format("an instrument must be an object, got {}", Describe(v)));
         Instrument ins;
+        if (!v.is_object()) {
+            f.Problem(
+                p, fmt::format("an instrument must be an object, got {}; a plain sine is used", Describe(v)));
+            ins.Layers.emplace_back();
+            return ins;
+        }
         if (v.contains("layers")) {
             std::vector<std::string_view> keys = {"layers", "volume", "pan", "comment"};
             keys.insert(keys.end(), extra.begin(), extra.end());
-            CheckKeys(v, p, keys, "unknown field (ignored; with \"layers\" it belongs in a layer)");
+            f.CheckKeys(v, p, keys, "unknown field (ignored; with \"layers\" it belongs in a layer)");
             const json& layers = v["layers"];
-            if (!layers.is_array() || layers.empty()) Fail(p + "/layers", "must be a non-empty array");
-            if (layers.size() > 16)
-                Fail(p + "/layers", fmt::format("{} layers is more than 16", layers.size()));
-            for (std::size_t i = 0; i < layers.size(); ++i) {
-                const std::string lp = p + "/layers/" + std::to_string(i);
-                if (!layers[i].is_object()) Fail(lp, "a layer must be an object");
-                CheckKeys(layers[i], lp, LayerKeys);
-                ins.Layers.push_back(ParseLayer(layers[i], lp));
+            if (!layers.is_array() || layers.empty()) {
+                f.Problem(p + "/layers", "must be a non-empty array; a plain sine is used");
+            } else {
+                if (layers.size() > 16)
+                    f.Problem(p + "/layers",
+                              fmt::format("{} layers is more than 16; the first 16 play", layers.size()));
+                for (std::size_t i = 0; i < layers.size() && i < 16; ++i) {
+                    const std::string lp = p + "/layers/" + std::to_string(i);
+                    if (!layers[i].is_object()) {
+                        f.Problem(lp, "a layer must be an object; left out");
+                        continue;
+                    }
+                    f.CheckKeys(layers[i], lp, LayerKeys);
+                    ins.Layers.push_back(ParseLayer(layers[i], lp));
+                }
             }
+            if (ins.Layers.empty()) ins.Layers.emplace_back();
             ins.Volume = Num(v, "volume", p, 1.0f, 0.0f, 4.0f);
             ins.Pan = Num(v, "pan", p, 0.0f, -1.0f, 1.0f);
         } else {
             std::vector<std::string_view> keys = LayerKeys;
             keys.insert(keys.end(), extra.begin(), extra.end());
-            CheckKeys(v, p, keys);
+            f.CheckKeys(v, p, keys);
             ins.Layers.push_back(ParseLayer(v, p));
         }
         return ins;
     }
 
     void AddNote(Recipe& r, const std::string& p, Note n) {
-        if (r.Notes.size() >= MaxNotes) Fail(p, fmt::format("more than {} notes in one recipe", MaxNotes));
+        if (r.Notes.size() >= MaxNotes) {
+            if (!notesCapped)
+                f.Problem(p,
+                          fmt::format("more than {} notes in one recipe; the rest are left out", MaxNotes));
+            notesCapped = true;
+            return;
+        }
         r.Notes.push_back(n);
     }
 
+    // The instrument a voice or track names, or nullopt (reported) when there is none by that name.
+    std::optional<int> Named(const json& v, const std::string& p) {
+        const json& name = v["instrument"];
+        if (!name.is_string()) {
+            f.Problem(p + "/instrument",
+                      fmt::format("must name an instrument, got {}; left out", Describe(name)));
+            return std::nullopt;
+        }
+        auto it = byName.find(name.get<std::string>());
+        if (it == byName.end()) {
+            f.Problem(p + "/instrument",
+                      fmt::format("no instrument named \"{}\"; left out", name.get<std::string>()));
+            return std::nullopt;
+        }
+        return it->second;
+    }
+
     void ParseVoice(const json& v, const std::string& p, Recipe& r) {
-        if (!v.is_object()) Fail(p, fmt::format("a voice must be an object, got {}", Describe(v)));
+        if (!v.is_object()) {
+            f.Problem(p, fmt::format("a voice must be an object, got {}; left out", Describe(v)));
+            return;
+        }
         Note n;
         n.Start = Num(v, "start", p, 0.0f, 0.0f, static_cast<float>(MaxRecipeSeconds));
         n.Gate = Num(v, "duration", p, 0.1f, 0.0f, static_cast<float>(MaxRecipeSeconds));
         n.Velocity = Num(v, "velocity", p, 1.0f, 0.0f, 4.0f);
-        if (v.contains("instrument") && v["instrument"].is_string()) {
-            CheckKeys(v, p,
-                      {"instrument", "start", "duration", "velocity", "note", "frequency", "pan", "comment"});
-            const std::string name = Str(v, "instrument", p);
-            auto it = byName.find(name);
-            if (it == byName.end()) Fail(p + "/instrument", fmt::format("no instrument named \"{}\"", name));
-            n.InstrumentIndex = it->second;
-            n.Pan = Num(v, "pan", p, 0.0f, -1.0f, 1.0f);
-            if (v.contains("note")) {
-                const std::string s = Str(v, "note", p);
-                const auto f = NoteFrequency(s);
-                if (!f) Fail(p + "/note", fmt::format("\"{}\" is not a note (C4, F#3, Bb2)", s));
-                n.Frequency = *f;
-            } else {
-                n.Frequency = Num(v, "frequency", p, n.Frequency, 1.0f, 20000.0f);
+        if (v.contains("instrument")) {
+            if (!v["instrument"].is_string()) {
+                f.Problem(p + "/instrument",
+                          "must name an instrument; write the sound's fields in the voice itself; left out");
+                return;
             }
-        } else if (v.contains("instrument")) {
-            Fail(p + "/instrument", "must name an instrument; write the sound's fields in the voice itself");
+            f.CheckKeys(
+                v, p, {"instrument", "start", "duration", "velocity", "note", "frequency", "pan", "comment"});
+            auto index = Named(v, p);
+            if (!index) return;
+            n.InstrumentIndex = *index;
+            n.Pan = Num(v, "pan", p, 0.0f, -1.0f, 1.0f);
+            std::optional<float> hz;
+            if (auto s = Str(v, "note", p)) {
+                hz = NoteFrequency(*s);
+                if (!hz)
+                    f.Problem(p + "/note", fmt::format("\"{}\" is not a note (C4, F#3, Bb2); ignored", *s));
+            }
+            n.Frequency = hz ? *hz : Num(v, "frequency", p, n.Frequency, 1.0f, 20000.0f);
         } else {
             // An inline voice is its own instrument.
             Instrument ins = ParseInstrument(v, p, {"start", "duration", "velocity"});
@@ -356,36 +410,47 @@ private:
     }
 
     void ParseTrack(const json& v, const std::string& p, Recipe& r) {
-        if (!v.is_object()) Fail(p, fmt::format("a track must be an object, got {}", Describe(v)));
-        CheckKeys(v, p,
-                  {"instrument", "notes", "step", "start", "repeat", "volume", "pan", "transpose", "gate",
-                   "comment"});
-        if (!v.contains("instrument")) Fail(p + "/instrument", "is required");
-        const std::string name = Str(v, "instrument", p);
-        auto found = byName.find(name);
-        if (found == byName.end()) Fail(p + "/instrument", fmt::format("no instrument named \"{}\"", name));
+        if (!v.is_object()) {
+            f.Problem(p, fmt::format("a track must be an object, got {}; left out", Describe(v)));
+            return;
+        }
+        f.CheckKeys(v, p,
+                    {"instrument", "notes", "step", "start", "repeat", "volume", "pan", "transpose", "gate",
+                     "comment"});
+        if (!v.contains("instrument")) {
+            f.Problem(p + "/instrument", "is required; the track is left out");
+            return;
+        }
+        auto instrument = Named(v, p);
+        if (!instrument) return;
         const float step = Num(v, "step", p, 0.25f, 1.0f / 64.0f, 64.0f);
         const float startBeat = Num(v, "start", p, 0.0f, 0.0f, 10000.0f);
-        const int repeat = Int(v, "repeat", p, 1, 1, 1000);
+        const int repeat = f.Int(v, p, "repeat", 1, 1, 1000);
         const float volume = Num(v, "volume", p, 1.0f, 0.0f, 4.0f);
         const float pan = Num(v, "pan", p, 0.0f, -1.0f, 1.0f);
-        const int transpose = Int(v, "transpose", p, 0, -48, 48);
+        const int transpose = f.Int(v, p, "transpose", 0, -48, 48);
         const float gate = Num(v, "gate", p, 1.0f, 0.01f, 1.0f);
 
-        if (!v.contains("notes")) Fail(p + "/notes", "is required");
         std::string text;
-        const json& notes = v["notes"];
-        if (notes.is_string()) {
-            text = notes.get<std::string>();
-        } else if (notes.is_array()) {
-            for (std::size_t i = 0; i < notes.size(); ++i) {
-                if (!notes[i].is_string())
-                    Fail(p + "/notes/" + std::to_string(i), "must be a string of note tokens");
-                text += notes[i].get<std::string>();
+        const auto notes = v.find("notes");
+        if (notes == v.end()) {
+            f.Problem(p + "/notes", "is required; the track is left out");
+            return;
+        } else if (notes->is_string()) {
+            text = notes->get<std::string>();
+        } else if (notes->is_array()) {
+            for (std::size_t i = 0; i < notes->size(); ++i) {
+                if (!(*notes)[i].is_string()) {
+                    f.Problem(p + "/notes/" + std::to_string(i), "must be a string of note tokens; left out");
+                    continue;
+                }
+                text += (*notes)[i].get<std::string>();
                 text += ' ';
             }
         } else {
-            Fail(p + "/notes", "must be a string (or an array of strings) of note tokens");
+            f.Problem(p + "/notes",
+                      "must be a string (or an array of strings) of note tokens; the track is left out");
+            return;
         }
 
         struct Token {
@@ -399,7 +464,9 @@ private:
         while (in >> word) {
             if (word == "|") continue;
             Token t;
-            const std::string where = fmt::format("{}/notes: token {} \"{}\"", p, tokens.size() + 1, word);
+            const auto bad = [&](std::string_view what) {
+                f.Problem(p + "/notes", fmt::format("token {} \"{}\": {}", tokens.size() + 1, word, what));
+            };
             if (word == ".") {
                 t.rest = true;
             } else if (word == "-") {
@@ -412,8 +479,9 @@ private:
                     char* end = nullptr;
                     const double d = std::strtod(vel.c_str(), &end);
                     if (vel.empty() || end != vel.c_str() + vel.size() || !(d >= 0.0 && d <= 4.0))
-                        throw ParseFailure{where, "velocity after @ must be a number 0..4"};
-                    t.velocity = static_cast<float>(d);
+                        bad("velocity after @ must be a number 0..4; using 1");
+                    else
+                        t.velocity = static_cast<float>(d);
                 }
                 std::size_t from = 0;
                 while (true) {
@@ -422,10 +490,13 @@ private:
                         body.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
                     if (part == "x") {
                         t.freqs.push_back(261.63f);
+                    } else if (const auto hz = NoteFrequency(part)) {
+                        t.freqs.push_back(*hz * std::pow(2.0f, static_cast<float>(transpose) / 12.0f));
                     } else {
-                        const auto f = NoteFrequency(part);
-                        if (!f) throw ParseFailure{where, "not a note (C4, F#3, Bb2, C4+E4+G4, x, . or -)"};
-                        t.freqs.push_back(*f * std::pow(2.0f, static_cast<float>(transpose) / 12.0f));
+                        bad("not a note (C4, F#3, Bb2, C4+E4+G4, x, . or -); played as a rest");
+                        t.freqs.clear();
+                        t.rest = true;
+                        break;
                     }
                     if (plus == std::string::npos) break;
                     from = plus + 1;
@@ -433,7 +504,10 @@ private:
             }
             tokens.push_back(std::move(t));
         }
-        if (tokens.empty()) Fail(p + "/notes", "holds no tokens");
+        if (tokens.empty()) {
+            f.Problem(p + "/notes", "holds no tokens; the track is left out");
+            return;
+        }
 
         const double beat = 60.0 / tempo;
         const double stepSeconds = step * beat;
@@ -450,20 +524,20 @@ private:
                 }
                 if (t.hold) {
                     if (rep == 0)
-                        Warn(fmt::format("{}/notes", p),
-                             fmt::format("token {} \"-\" holds nothing (played as a rest)", i + 1));
+                        f.Problem(p + "/notes",
+                                  fmt::format("token {} \"-\" holds nothing (played as a rest)", i + 1));
                     ++i;
                     continue;
                 }
                 std::size_t held = 1;
                 while (i + held < tokens.size() && tokens[i + held].hold)
                     ++held;
-                for (float f : t.freqs) {
+                for (float hz : t.freqs) {
                     Note n;
-                    n.InstrumentIndex = found->second;
+                    n.InstrumentIndex = *instrument;
                     n.Start = base + static_cast<double>(i) * stepSeconds;
                     n.Gate = static_cast<double>(held) * stepSeconds * gate;
-                    n.Frequency = f;
+                    n.Frequency = hz;
                     n.Velocity = t.velocity * volume;
                     n.Pan = pan;
                     AddNote(r, p, n);
@@ -475,9 +549,12 @@ private:
         trackEnd = std::max(trackEnd, end);
     }
 
-    Echo ParseEcho(const json& v, const std::string& p) {
-        if (!v.is_object()) Fail(p, fmt::format("must be an object, got {}", Describe(v)));
-        CheckKeys(v, p, {"delay", "feedback", "mix", "lowpass", "comment"});
+    std::optional<Echo> ParseEcho(const json& v, const std::string& p) {
+        if (!v.is_object()) {
+            f.Problem(p, fmt::format("must be an object, got {}; no echo", Describe(v)));
+            return std::nullopt;
+        }
+        f.CheckKeys(v, p, {"delay", "feedback", "mix", "lowpass", "comment"});
         Echo e;
         e.Delay = Num(v, "delay", p, e.Delay, 0.01f, 4.0f);
         e.Feedback = Num(v, "feedback", p, e.Feedback, 0.0f, 0.95f);
@@ -508,38 +585,34 @@ private:
     }
 };
 
-} // namespace
-
-std::optional<Recipe> ParseRecipe(const json& document, const std::string& source) {
-    Parser parser(source);
+std::optional<Recipe> Parse(const json& document, Engine::JsonFields& fields) {
+    Parser parser(fields);
     try {
-        Recipe r = parser.Run(document);
-        for (const auto& w : parser.warnings)
-            Log::Warn("sound recipe {}", w);
-        return r;
-    } catch (const ParseFailure& f) {
-        Log::Error("sound recipe {}: {}: {}", source, f.path, f.message);
+        return parser.Run(document);
+    } catch (const ParseFailure& failure) {
+        fields.Context().FailAt(failure.path, failure.message + "; the sound is not played");
     } catch (const json::exception& e) {
-        Log::Error("sound recipe {}: {}", source, e.what());
+        // The parser asks before it reads; this only keeps a library error from escaping.
+        fields.Context().FailAt("/", fmt::format("{}; the sound is not played", e.what()));
     }
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<Recipe> ParseRecipe(const json& document, const std::string& source) {
+    Engine::JsonFields fields(source);
+    return Parse(document, fields);
+}
+
 std::optional<Recipe> ParseRecipeText(std::string_view text, const std::string& source) {
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again with exceptions only to learn where the syntax breaks.
-        try {
-            json again = json::parse(text.begin(), text.end());
-            (void)again;
-        } catch (const json::parse_error& e) {
-            Log::Error("sound recipe {}: JSON syntax error at byte {}: {}", source, e.byte, e.what());
-            return std::nullopt;
-        }
-        Log::Error("sound recipe {}: not valid JSON", source);
+    Engine::JsonFields fields(source);
+    auto doc = Engine::ParseJson<json>(text, fields.Context());
+    if (!doc) {
+        Log::Error("sound recipe {}: the sound is not played", source);
         return std::nullopt;
     }
-    return ParseRecipe(doc, source);
+    return Parse(*doc, fields);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -5,9 +5,12 @@
 // tracker-style tracks of note tokens at a tempo; an optional echo runs on the mix. Loops render with
 // their tails folded back to the start, so the end joins the beginning without a click. Every clip is
 // DC-blocked and peak-normalised to the recipe's `peak` (dBFS, default -3).
-// Parsing distrusts its input: a bad field gives std::nullopt and one error line naming the file and the
-// JSON path of the field ("Sounds/Shot.json: /voices/0/envelope/attack: ..."); an unknown field gives a
-// warning and is ignored. Rendering is deterministic (noise comes from a seeded generator).
+// Parsing distrusts its input and reads through the engine's JSON reader (engine/core/Json.h): a bad
+// field gives one warning naming the file and the JSON path of the field ("Sounds/Shot.json:
+// /voices/0/envelope/attack: ...") and takes its default (a number outside its range is clamped into
+// it); a voice, track or note token that cannot be played is left out with its warning; an unknown field
+// is reported and ignored. Only text that is not JSON, a document that is not an object, or a recipe left
+// with no note gives std::nullopt. Rendering is deterministic (noise comes from a seeded generator).
 // The format is described for designers in assets/Sounds/README.md.
 #include <cstdint>
 #include <filesystem>
@@ -110,10 +113,10 @@ inline constexpr double MaxRecipeSeconds = 120.0;
 /// Frequency of a note name such as "A4", "F#3" or "Bb2", in Hz; nullopt if it is not one.
 std::optional<float> NoteFrequency(std::string_view name);
 
-/// Parses a recipe document; nullopt plus one error line "<source>: <json path>: <reason>".
+/// Parses a recipe document; nullopt plus an error line "<source>: <json path>: <reason>" when nothing plays.
 std::optional<Recipe> ParseRecipe(const nlohmann::json& document, const std::string& source);
 
-/// Parses recipe text (JSON syntax errors are reported with their byte offset).
+/// Parses recipe text (JSON errors are reported with their line, column and JSON path).
 std::optional<Recipe> ParseRecipeText(std::string_view text, const std::string& source);
 
 /// Renders a parsed recipe into a clip named `name` at DefaultSampleRate.

@@ -1,8 +1,7 @@
 #include "engine/localization/Localization.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,97 +40,27 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
            });
 }
 
-// Reads a flat object of strings straight from the token stream, so that a bad value is reported by
-// its key and a broken file by the last key read before the break.
-class TableReader : public nlohmann::json_sax<nlohmann::json> {
-public:
-    explicit TableReader(std::string_view source) : source(source) {}
-
-    Table table;
-    std::string error; // set when the whole file must be skipped
-
-    bool null() override { return Scalar("null"); }
-    bool boolean(bool) override { return Scalar("a boolean"); }
-    bool number_integer(number_integer_t) override { return Scalar("a number"); }
-    bool number_unsigned(number_unsigned_t) override { return Scalar("a number"); }
-    bool number_float(number_float_t, const string_t&) override { return Scalar("a number"); }
-    bool binary(binary_t&) override { return Scalar("binary data"); }
-
-    bool string(string_t& value) override {
-        if (depth == 0) return RootNotObject();
-        if (depth == 1) {
-            if (!table.emplace(currentKey, value).second) {
-                Log::Warn("Localization: {}: key \"{}\" appears twice; the later text wins", source,
-                          currentKey);
-                table[currentKey] = value;
-            }
-        }
-        return true;
-    }
-
-    bool start_object(std::size_t) override {
-        if (depth == 1) NotString("an object");
-        ++depth;
-        return true;
-    }
-    bool end_object() override {
-        --depth;
-        return true;
-    }
-    bool start_array(std::size_t) override {
-        if (depth == 0) return RootNotObject();
-        if (depth == 1) NotString("an array");
-        ++depth;
-        return true;
-    }
-    bool end_array() override {
-        --depth;
-        return true;
-    }
-    bool key(string_t& name) override {
-        if (depth == 1) currentKey = name;
-        return true;
-    }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        std::string what = ex.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix; keep line, column and reason.
-        if (auto pos = what.find("] "); pos != std::string::npos) what.erase(0, pos + 2);
-        error = currentKey.empty() ? what : fmt::format("{} (after key \"{}\")", what, currentKey);
-        return false;
-    }
-
-private:
-    bool Scalar(std::string_view kind) {
-        if (depth == 0) return RootNotObject();
-        if (depth == 1) NotString(kind);
-        return true;
-    }
-    void NotString(std::string_view kind) {
-        Log::Warn("Localization: {}: key \"{}\" is {}, not a text; skipped", source, currentKey, kind);
-    }
-    bool RootNotObject() {
-        error = "the top level must be an object of key -> text";
-        return false;
-    }
-
-    std::string_view source;
-    std::string currentKey;
-    int depth = 0;
-};
-
 } // namespace
 
 bool Localization::LoadTable(std::string_view language, std::string_view jsonText, std::string_view source) {
-    TableReader reader(source);
-    nlohmann::json::sax_parse(jsonText, &reader);
-    if (!reader.error.empty()) {
-        Log::Error("Localization: {} is not a valid table: {}; file skipped", source, reader.error);
+    ReadContext ctx{std::string(source)};
+    auto doc = ParseJson<nlohmann::json>(jsonText, ctx);
+    if (doc && !doc->is_object())
+        ctx.FailAt(
+            "", fmt::format("the top level must be an object of key -> text, found {}", JsonKindName(*doc)));
+    if (!doc || !doc->is_object()) {
+        Log::Error("Localization: {}: the table is skipped", source);
         return false;
     }
     Table& table = GetState().tables[std::string(language)];
-    for (auto& [key, text] : reader.table)
-        table.insert_or_assign(key, std::move(text));
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
+        if (!it->is_string()) {
+            ReadScope scope(ctx, it.key());
+            ctx.Error(fmt::format("expected a text, found {}; skipped", JsonKindName(*it)));
+            continue;
+        }
+        table.insert_or_assign(it.key(), it->get<std::string>());
+    }
     return true;
 }
 

@@ -3,13 +3,13 @@
 //
 // Tables are flat JSON objects, one file per language named after it (`English.json`,
 // `Russian.json`), key -> text. `LoadFolder` reads every table of a folder and merges it over what was
-// loaded before (a later folder overrides single keys). A file that is not valid JSON is skipped as a
-// whole, with its name, line, column and the last key read in the log; a value that is not a string is
-// skipped with its file and key. `Get` looks in the current language, then in English, then gives the
-// key itself, so a missing text shows as its key and never as an empty label.
-// `Format` fills `{0}`, `{1}`... placeholders without printf: braces that do not form a placeholder
-// with an argument stay as written, `{{` and `}}` give single braces, and nothing throws.
-// Main thread only.
+// loaded before (a later folder overrides single keys). Tables are read by the engine's JSON reader
+// (engine/core/Json.h): a file that is not valid JSON is skipped as a whole, with its name, line, column
+// and the key it broke at in the log; a value that is not a string is skipped with its file and key. `Get`
+// looks in the current language, then in English, then gives the key itself, so a missing text shows as its
+// key and never as an empty label. `Format` fills `{0}`, `{1}`... placeholders without printf: braces that do
+// not form a placeholder with an argument stay as written, `{{` and `}}` give single braces, and nothing
+// throws. Main thread only.
 #include <fmt/format.h>
 
 #include <array>

@@ -77,4 +77,5 @@ private:
         ::Engine::ComponentRegistry::Add(::Engine::ComponentTypeOf<Type>());                               \
     }
 #define ENGINE_REGISTER_COMPONENT_IMPL(Type, Line) ENGINE_REGISTER_COMPONENT_IMPL2(Type, Line)
-#define ENGINE_REGISTER_COMPONENT(Type) ENGINE_REGISTER_COMPONENT_IMPL(Type, __LINE__)
+// __COUNTER__ rather than __LINE__: files compiled together in a unity batch may register on the same line.
+#define ENGINE_REGISTER_COMPONENT(Type) ENGINE_REGISTER_COMPONENT_IMPL(Type, __COUNTER__)

@@ -4,47 +4,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace Engine {
-
-std::string ReadContext::Pointer() const {
-    std::string p;
-    for (const std::string& part : path) {
-        p += '/';
-        // JSON pointer escaping of '~' and '/'.
-        for (char c : part) {
-            if (c == '~') p += "~0";
-            else if (c == '/') p += "~1";
-            else p += c;
-        }
-    }
-    return p;
-}
-
-void ReadContext::Error(std::string_view message) {
-    ++errors;
-    std::string where = file.empty() ? std::string("<text>") : file;
-    std::string pointer = Pointer();
-    std::string line = fmt::format("{}: {}: {}", where, pointer.empty() ? "/" : pointer, message);
-    messages.push_back(line);
-    Log::Warn("{}", line);
-}
-
-std::string_view JsonKindName(const Json& j) {
-    switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    default: return "an unknown value";
-    }
-}
 
 const FieldInfo* StructInfo::Find(std::string_view name) const {
     for (const FieldInfo& f : fields)
@@ -231,26 +191,6 @@ void Serializer<Color>::Read(const Json& j, Color& out, ReadContext& ctx) {
     }
     float rgba[4] = {out.r, out.g, out.b, out.a};
     if (Detail::ReadFloats(j, rgba, 4, kRgba, ctx)) out = Color(rgba[0], rgba[1], rgba[2], rgba[3]);
-}
-
-std::optional<Json> ParseJson(std::string_view text, std::string_view file) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        Log::Warn("{}: not valid JSON: {}", file.empty() ? "<text>" : file, e.what());
-        return std::nullopt;
-    }
-}
-
-std::optional<Json> LoadJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warn("{}: cannot open file", path);
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseJson(ss.str(), path);
 }
 
 } // namespace Engine

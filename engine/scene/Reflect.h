@@ -2,11 +2,12 @@
 // Designer-set fields, declared once per type.
 //
 // A type lists its fields in a static `Describe(Engine::Fields<T>&)`; that one
-// declaration gives JSON reading (with errors that name the file and the JSON
-// path of the field), JSON writing in declaration order, and copying of
-// templates. Reading never throws and never fails as a whole: a field of the
-// wrong type keeps its default and produces one log line, keys that name no
-// field are skipped (and reported when the reader asks for it).
+// declaration gives JSON reading (through the ReadContext of engine/core/Json.h,
+// with errors that name the file and the JSON pointer of the field), JSON writing
+// in declaration order, and copying of templates. Reading never throws and never
+// fails as a whole: a field of the wrong type keeps its default and produces one
+// log line, keys that name no field are skipped (and reported when the reader
+// asks for it).
 //
 //     struct Bounce {
 //         float speed = 10;
@@ -16,8 +17,7 @@
 //         }
 //     };
 #include "engine/core/Color.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/core/Json.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -40,61 +40,12 @@
 
 namespace Engine {
 
-using Json = nlohmann::ordered_json;
-
-class TemplateBinder;
-
-/// Where a reader is in a document, for error messages, plus what it should do.
-class ReadContext {
-public:
-    explicit ReadContext(std::string file = {}) : file(std::move(file)) {}
-
-    const std::string& File() const { return file; }
-    /// JSON pointer of the value being read, e.g. "/levels/3/hp" ("" at the root).
-    std::string Pointer() const;
-    /// Logs "<file>: <pointer>: <message>" and counts the error.
-    void Error(std::string_view message);
-    int ErrorCount() const { return errors; }
-    /// The messages logged so far (for tests and tools).
-    const std::vector<std::string>& Messages() const { return messages; }
-
-    void Push(std::string key) { path.push_back(std::move(key)); }
-    void Push(size_t index) { path.push_back(std::to_string(index)); }
-    void Pop() { path.pop_back(); }
-
-    /// Report keys that name no field (designer assets); saved documents skip them silently.
-    bool reportUnknownKeys = false;
-    /// Resolves object and component paths while a template is being instantiated.
-    TemplateBinder* binder = nullptr;
-
-private:
-    std::string file;
-    std::vector<std::string> path;
-    int errors = 0;
-    std::vector<std::string> messages;
-};
-
-/// Pushes a path element for the lifetime of the scope.
-class ReadScope {
-public:
-    template <class K> ReadScope(ReadContext& c, K&& key) : ctx(c) { ctx.Push(std::forward<K>(key)); }
-    ~ReadScope() { ctx.Pop(); }
-    ReadScope(const ReadScope&) = delete;
-    ReadScope& operator=(const ReadScope&) = delete;
-
-private:
-    ReadContext& ctx;
-};
-
 class TemplateNamer;
 
 /// What a writer needs besides the value: how to name references.
 struct WriteContext {
     TemplateNamer* namer = nullptr;
 };
-
-/// Text of a JSON value's kind, for messages ("a string", "an array"...).
-std::string_view JsonKindName(const Json& j);
 
 template <class T, class Enable = void> struct Serializer;
 
@@ -389,14 +340,9 @@ template <> struct Serializer<Color> {
 // ---------------------------------------------------------------------------
 // Whole documents
 
-/// Parses text; on a syntax error logs "<file>: <what>" and returns nothing.
-std::optional<Json> ParseJson(std::string_view text, std::string_view file);
-/// Reads a file and parses it; logs and returns nothing when it is missing or malformed.
-std::optional<Json> LoadJsonFile(const std::string& path);
-
 /// Reads a whole describable value from JSON text; returns false only when the text is not JSON.
 template <class T> bool FromJsonText(std::string_view text, T& out, ReadContext& ctx) {
-    auto j = ParseJson(text, ctx.File());
+    auto j = ParseJson(text, ctx);
     if (!j) return false;
     ReadValue(*j, out, ctx);
     return true;

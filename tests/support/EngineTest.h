@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Testing {
 
@@ -45,5 +47,20 @@ protected:
     std::unique_ptr<TempDir> assets;
     std::unique_ptr<TempDir> data;
 };
+
+/// A case's description as a test name: "held past the first delay" -> "HeldPastTheFirstDelay".
+inline std::string CaseName(std::string_view text) {
+    std::string name;
+    bool up = true;
+    for (char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            up = false;
+        } else {
+            up = true;
+        }
+    }
+    return name;
+}
 
 } // namespace Testing

@@ -19,6 +19,7 @@ Engine::AppOptions OffscreenOptions(const std::filesystem::path& screenshot,
     o.height = height;
     o.startScene = "";
     o.dataDir = dataDir;
+    o.renderEveryFrame = false; // only the pictures written are looked at
     return o;
 }
 

@@ -45,6 +45,10 @@ struct BackendCase {
     AudioBackend backend;
 };
 
+void PrintTo(const BackendCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EveryBackend : public testing::TestWithParam<BackendCase> {};
 
 } // namespace

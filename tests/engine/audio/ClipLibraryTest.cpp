@@ -26,7 +26,8 @@ protected:
         std::filesystem::create_directories(root / "Sounds" / "Ui");
         Write("Sounds/Beep.json", R"({"voices": [{"note": "A5", "duration": 0.05}]})");
         Write("Sounds/Ui/Tick.json", R"({"voices": [{"note": "A6", "duration": 0.01}]})");
-        Write("Sounds/Broken.json", R"({"voices": [{"wave": "hum"}]})");
+        // Left torn by an editor: not JSON, so nothing in it can play.
+        Write("Sounds/Broken.json", R"({"voices": [{"wave": "hum"})");
         auto clip = AudioClip::Create("rec", 1, 8000, std::vector<std::int16_t>(80, 1000));
         WriteWav(*clip, root / "Sounds" / "Both.wav");
         Write("Sounds/Both.json", R"({"voices": [{}]})");
@@ -66,7 +67,7 @@ TEST_F(ClipLibraryTest, MissingBrokenAndUnsafePathsGiveNoneAndOneLineEach) {
         EXPECT_FALSE(lib.Load("/etc/passwd"));
     }
     EXPECT_EQ(log.Count("sound \"Sounds/Nope\" not found"), 1);
-    EXPECT_EQ(log.Count("Broken.json: /voices/0/wave: unknown wave"), 1);
+    EXPECT_EQ(log.Count("Broken.json: /voices/0: not valid JSON"), 1);
     EXPECT_EQ(log.Count("\"../Sounds/Beep\": not a resource path"), 1);
     EXPECT_EQ(log.Count("\"/etc/passwd\": not a resource path"), 1);
 }
@@ -91,7 +92,7 @@ TEST_F(ClipLibraryTest, ReloadPicksUpEditsAndKeepsTheLastGoodSoundOnAMistake) {
     EXPECT_NE(after, before);
     EXPECT_GT(after->LengthSeconds(), before->LengthSeconds());
 
-    Write("Sounds/Beep.json", R"({"voices": [{"note": "Z9"}]})");
+    Write("Sounds/Beep.json", R"({"voices": [{"note": "A5", "dura)");
     Engine::Log::Capture log;
     EXPECT_EQ(lib.ReloadChanged(), 0);
     EXPECT_EQ(lib.Load("Sounds/Beep"), after);

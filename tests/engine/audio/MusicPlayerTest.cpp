@@ -6,6 +6,13 @@
 
 using namespace Engine::Audio;
 
+namespace Engine::Audio {
+// Found by the test framework's printer, so ctest lists the backend by name.
+static void PrintTo(AudioBackend backend, std::ostream* os) {
+    *os << (backend == AudioBackend::Off ? "Off" : "Loopback");
+}
+} // namespace Engine::Audio
+
 namespace {
 
 ClipPtr Track(float seconds, float hz) {
@@ -37,6 +44,10 @@ std::vector<std::int16_t> Step(AudioDevice& device, MusicPlayer& music, double s
 }
 
 class MusicOn : public testing::TestWithParam<AudioBackend> {};
+
+const char* BackendName(AudioBackend backend) {
+    return backend == AudioBackend::Off ? "Off" : "Loopback";
+}
 
 } // namespace
 
@@ -96,9 +107,7 @@ TEST_P(MusicOn, RapidTrackChangesKeepAtMostThreeVoices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MusicOn, testing::Values(AudioBackend::Off, AudioBackend::Loopback),
-                         [](const auto& info) {
-                             return info.param == AudioBackend::Off ? "Off" : "Loopback";
-                         });
+                         [](const auto& info) { return std::string(BackendName(info.param)); });
 
 TEST(MusicLoopback, FadeAndVolumeAreHeard) {
     AudioDevice device({AudioBackend::Loopback});

@@ -152,38 +152,95 @@ TEST(Synth, RenderingIsDeterministic) {
         std::equal(a->Samples().begin(), a->Samples().end(), b->Samples().begin(), b->Samples().end()));
 }
 
-TEST(Synth, ErrorsNameTheFileAndTheJsonPath) {
+TEST(Synth, ABadFieldWarnsWithItsPathAndTakesItsDefaultWhileTheSoundStillPlays) {
+    using Synth::Recipe;
+    struct Case {
+        const char* text;
+        const char* warning;
+        bool (*holds)(const Recipe&);
+    };
+    const Case cases[] = {
+        {R"({"voices": [{"wave": "sinus", "volume": 2}]})",
+         "test.json: /voices/0/wave: unknown wave \"sinus\"",
+         [](const Recipe& r) {
+             return r.Instruments[0].Layers[0].Shape == Synth::Wave::Sine &&
+                    r.Instruments[0].Layers[0].Volume == 2;
+         }},
+        {R"({"voices": [{"envelope": {"attack": -1, "decay": 0.2}}]})",
+         "/voices/0/envelope/attack: -1 is outside [0, 30], clamped",
+         [](const Recipe& r) {
+             return r.Instruments[0].Layers[0].Env.Attack == 0 &&
+                    r.Instruments[0].Layers[0].Env.Decay == 0.2f;
+         }},
+        {R"({"voices": [{"envelope": {"attack": "fast"}}]})", "/voices/0/envelope/attack: expected a number",
+         [](const Recipe& r) { return r.Instruments[0].Layers[0].Env.Attack == Synth::Envelope{}.Attack; }},
+        {R"({"voices": [{"lowpass": {"from": 100}}]})", "/voices/0/lowpass/to: is required",
+         [](const Recipe& r) {
+             const auto& lp = r.Instruments[0].Layers[0].Lowpass;
+             return lp && lp->From == 100 && lp->To == 100;
+         }},
+        {R"({"voices": [{"pitch": {"from": 0, "to": 1, "time": 1}}]})", "/voices/0/pitch/from: 0 is outside",
+         [](const Recipe& r) { return r.Instruments[0].Layers[0].Pitch.From == 0.01f; }},
+        {R"({"channels": 3, "voices": [{}]})", "/channels: 3 is outside [1, 2], clamped",
+         [](const Recipe& r) { return r.Channels == 2; }},
+        {R"({"instruments": {"a": {}}, "voices": [{"instrument": "a"}], "tracks": [{"instrument": "b", "notes": "x"}]})",
+         "/tracks/0/instrument: no instrument named \"b\"; left out",
+         [](const Recipe& r) { return r.Notes.size() == 1; }},
+        {R"({"instruments": {"a": {}}, "tracks": [{"instrument": "a", "notes": "C4 H4 E4"}]})",
+         "/tracks/0/notes: token 2 \"H4\": not a note",
+         [](const Recipe& r) { return r.Notes.size() == 2 && r.Notes[1].Start == 0.25; }},
+        {R"({"instruments": {"a": {}}, "tracks": [{"instrument": "a", "notes": "C4@loud"}]})",
+         "/tracks/0/notes: token 1 \"C4@loud\": velocity",
+         [](const Recipe& r) { return r.Notes[0].Velocity == 1; }},
+        {R"({"instruments": {"a": {"layers": []}}, "voices": [{"instrument": "a"}]})",
+         "/instruments/a/layers: must be a non-empty",
+         [](const Recipe& r) { return r.Instruments[0].Layers.size() == 1; }},
+        {R"({"loop": true, "voices": [{"duration": 0.5}]})", "/length: a loop without tracks needs a length",
+         [](const Recipe& r) { return r.Loop && r.Length > 0.5; }},
+        {R"({"length": 500, "voices": [{}]})", "/length: 500 is outside [0.005, 120], clamped",
+         [](const Recipe& r) { return r.Length == Synth::MaxRecipeSeconds; }},
+        {R"({"voices": [{"duration": 200}]})", "/voices/0/duration: 200 is outside",
+         [](const Recipe& r) { return r.Notes[0].Gate == Synth::MaxRecipeSeconds; }},
+        {R"({"voices": [{"instrument": "nope"}, {"note": "C4", "frequency": 100}]})",
+         "/voices/0/instrument: no instrument named \"nope\"",
+         [](const Recipe& r) {
+             return r.Notes.size() == 1 && r.Instruments[0].Layers[0].FixedFrequency == 100.0f;
+         }},
+        {R"({"voices": [{"note": "C4", "frequency": 100}]})",
+         "/voices/0/note: give either a note or a frequency",
+         [](const Recipe& r) { return r.Instruments[0].Layers[0].FixedFrequency == 100.0f; }},
+        {R"({"voices": [{}], "echo": {"feedback": 1.5}})", "/echo/feedback: 1.5 is outside",
+         [](const Recipe& r) { return r.EchoEffect && r.EchoEffect->Feedback == 0.95f; }},
+    };
+    for (const Case& c : cases) {
+        Engine::Log::Capture log;
+        auto recipe = Synth::ParseRecipeText(c.text, "test.json");
+        ASSERT_TRUE(recipe) << c.text;
+        EXPECT_TRUE(log.Contains(c.warning))
+            << c.text << "\n  got: " << (log.Lines().empty() ? "" : log.Lines()[0]);
+        EXPECT_TRUE(c.holds(*recipe)) << c.text;
+        if (recipe->Length < 5.0) {
+            EXPECT_TRUE(Synth::Render(*recipe, "test")) << c.text;
+        }
+    }
+}
+
+TEST(Synth, OnlyTextThatIsNotARecipeOrHoldsNoNoteIsNotPlayed) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {R"([1, 2])", "test.json: /: a recipe must be a JSON object"},
-        {R"({"voices": [{"wave": "sinus"}]})", "test.json: /voices/0/wave: unknown wave \"sinus\""},
-        {R"({"voices": [{"envelope": {"attack": -1}}]})", "/voices/0/envelope/attack: -1 is outside"},
-        {R"({"voices": [{"envelope": {"attack": "fast"}}]})", "/voices/0/envelope/attack: must be a number"},
-        {R"({"voices": [{"lowpass": {"from": 100}}]})", "/voices/0/lowpass/to: is required"},
-        {R"({"voices": [{"pitch": {"from": 0, "to": 1, "time": 1}}]})", "/voices/0/pitch/from: 0 is outside"},
-        {R"({"channels": 3, "voices": [{}]})", "/channels: 3 is outside 1..2"},
-        {R"({"instruments": {"a": {}}, "tracks": [{"instrument": "b", "notes": "x"}]})",
-         "/tracks/0/instrument: no instrument named \"b\""},
-        {R"({"instruments": {"a": {}}, "tracks": [{"instrument": "a", "notes": "C4 H4"}]})",
-         "/tracks/0/notes: token 2 \"H4\": not a note"},
-        {R"({"instruments": {"a": {}}, "tracks": [{"instrument": "a", "notes": "C4@loud"}]})",
-         "/tracks/0/notes: token 1 \"C4@loud\": velocity"},
-        {R"({"instruments": {"a": {"layers": []}}, "voices": [{}]})",
-         "/instruments/a/layers: must be a non-empty"},
-        {R"({"loop": true, "voices": [{}]})", "/length: a loop without tracks needs a length"},
-        {R"({"length": 500, "voices": [{}]})", "/length: 500 is outside"},
         {R"({"voices": []})", "test.json: /: a recipe needs at least one voice"},
-        {R"({"voices": [{"duration": 200}]})", "/voices/0/duration: 200 is outside"},
-        {R"({"voices": [{"instrument": "nope"}]})", "/voices/0/instrument: no instrument named \"nope\""},
-        {R"({"voices": [{"note": "C4", "frequency": 100}]})",
-         "/voices/0/note: give either a note or a frequency"},
-        {R"({"voices": [{}], "echo": {"feedback": 1.5}})", "/echo/feedback: 1.5 is outside"},
-        {R"({"voices": [{},]})", "test.json: JSON syntax error at byte"},
+        {R"({"voices": [{"instrument": "nope"}]})", "test.json: /: a recipe needs at least one voice"},
+        {R"({"voices": [{},]})", "test.json: /voices/0: not valid JSON at line 1, column 16"},
+        // A number too large for a double is refused by the JSON library itself.
+        {R"({"voices": [{"volume": 1e400}]})",
+         "test.json: /voices/0/volume: not valid JSON at line 1, column 28"},
     };
     for (auto [text, expected] : cases) {
         Engine::Log::Capture log;
         EXPECT_FALSE(Synth::ParseRecipeText(text, "test.json")) << text;
         EXPECT_TRUE(log.Contains(expected))
             << text << "\n  got: " << (log.Lines().empty() ? "" : log.Lines()[0]);
+        EXPECT_TRUE(log.Contains("the sound is not played")) << text;
     }
 }
 

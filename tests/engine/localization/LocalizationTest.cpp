@@ -75,26 +75,29 @@ TEST_F(LocalizationTest, BrokenTablesAreReportedByFileAndKeyAndSkipped) {
     Write("Russian.json", "{\n  \"a\": \"А\",\n  \"b\": \n}\n");
     Write("German.json", R"(["not", "an", "object"])");
     Write("French.json", "");
+    Write("Italian.json", R"({"a": "A", "n": 1e400})"); // a number too large for a double
     Engine::Log::Capture capture;
     ASSERT_TRUE(Localization::LoadFolder(dir));
 
     // Values that are not texts: named by file and key, the rest of the file still loads.
     for (const char* key :
-         {"\"count\" is a number", "\"nested\" is an object", "\"list\" is an array", "\"nothing\" is null"})
-        EXPECT_EQ(capture.Count(std::string("English.json: key ") + key), 1) << key;
+         {"/count: expected a text, found an integer", "/nested: expected a text, found an object",
+          "/list: expected a text, found an array", "/nothing: expected a text, found null"})
+        EXPECT_EQ(capture.Count(std::string("English.json: ") + key), 1) << key;
     EXPECT_EQ(Localization::Get("a"), "A");
     EXPECT_EQ(Localization::Get("z"), "Z");
     EXPECT_FALSE(Localization::HasKey("count"));
     EXPECT_FALSE(Localization::HasKey("x"));
 
-    // Malformed files: skipped as a whole, with file, position and the last key read.
-    EXPECT_TRUE(capture.Contains("Russian.json is not a valid table"));
-    EXPECT_TRUE(capture.Contains("line 4"));
-    EXPECT_TRUE(capture.Contains("after key \"b\""));
-    EXPECT_TRUE(capture.Contains("German.json is not a valid table: the top level must be an object"));
-    EXPECT_TRUE(capture.Contains("French.json is not a valid table"));
+    // Malformed files: skipped as a whole, with file, the key it broke at and the position.
+    EXPECT_TRUE(capture.Contains("Russian.json: /b: not valid JSON at line 4, column 1"));
+    EXPECT_TRUE(capture.Contains("German.json: /: the top level must be an object"));
+    EXPECT_TRUE(capture.Contains("French.json: /: not valid JSON at line 1, column 0"));
+    EXPECT_TRUE(capture.Contains("Italian.json: /n: not valid JSON at line 1, column 21: number overflow"));
+    EXPECT_EQ(capture.Count("the table is skipped"), 4);
     EXPECT_FALSE(Localization::HasLanguage("Russian"));
     EXPECT_FALSE(Localization::HasLanguage("German"));
+    EXPECT_FALSE(Localization::HasLanguage("Italian"));
 
     Localization::SetLanguage("Russian");
     EXPECT_EQ(Localization::CurrentLanguage(), "English");

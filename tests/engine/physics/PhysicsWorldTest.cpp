@@ -123,7 +123,10 @@ TEST_P(SphereAtBox, ReportsOneEnterWithThePointOnTheFace) {
     EXPECT_LT(s.world.GetPosition(ball).x, 4.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, SphereAtBox, testing::Values(5.0f, 20.0f, 60.0f));
+INSTANTIATE_TEST_SUITE_P(Speeds, SphereAtBox, testing::Values(5.0f, 20.0f, 60.0f),
+                         [](const testing::TestParamInfo<float>& i) {
+                             return std::to_string(static_cast<int>(i.param)) + "UnitsPerSecond";
+                         });
 
 // Trigger pairs report enter once and exit once, never a collision, whichever side moves.
 struct TriggerCase {
@@ -132,6 +135,10 @@ struct TriggerCase {
     bool zoneIsTrigger; // else the mover is the trigger
     BodyType moverType;
 };
+
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TriggerCrossing : public testing::TestWithParam<TriggerCase> {};
 
@@ -232,6 +239,10 @@ struct TunnelCase {
     bool cubeField; // planar field walled by unit cubes and split by a moving kinematic cube wall
 };
 
+void PrintTo(const TunnelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NoTunnelling : public testing::TestWithParam<TunnelCase> {};
 
 TEST_P(NoTunnelling, BallStaysInsideFor10000Steps) {
@@ -315,6 +326,28 @@ struct CombineCase {
     float expectedBounce; // ball bounciness 1, wall bounciness 0.5
 };
 
+const char* CombineName(CombineMode mode) {
+    switch (mode) {
+    case CombineMode::Average:
+        return "Average";
+    case CombineMode::Minimum:
+        return "Minimum";
+    case CombineMode::Multiply:
+        return "Multiply";
+    case CombineMode::Maximum:
+        return "Maximum";
+    }
+    return "?";
+}
+
+std::string CombineCaseName(const CombineCase& c) {
+    return std::string("Ball") + CombineName(c.ballMode) + "Wall" + CombineName(c.wallMode);
+}
+
+void PrintTo(const CombineCase& c, std::ostream* os) {
+    *os << CombineCaseName(c) << " bounces " << c.expectedBounce;
+}
+
 class MaterialCombine : public testing::TestWithParam<CombineCase> {};
 
 TEST_P(MaterialCombine, DecidesTheBounce) {
@@ -333,7 +366,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, MaterialCombine,
                                          CombineCase{CombineMode::Minimum, CombineMode::Average, 0.5f},
                                          CombineCase{CombineMode::Average, CombineMode::Multiply, 0.5f},
                                          CombineCase{CombineMode::Maximum, CombineMode::Minimum, 1.0f},
-                                         CombineCase{CombineMode::Multiply, CombineMode::Maximum, 1.0f}));
+                                         CombineCase{CombineMode::Multiply, CombineMode::Maximum, 1.0f}),
+                         [](const testing::TestParamInfo<CombineCase>& i) {
+                             return CombineCaseName(i.param);
+                         });
 
 // A pair that stays in contact reports enter once; separating and touching again reports again.
 TEST(PhysicsWorld, EnterOncePerTouch) {

@@ -42,6 +42,10 @@ const CameraCase Cases[] = {
 
 const glm::vec3 Points[] = {{0, 0, 6}, {-3.5f, 0.45f, 12}, {4, 2, 1}, {0.3f, -1, 20}, {-4.4f, 0, 0.5f}};
 
+void PrintTo(const CameraCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class CameraRoundTrip : public testing::TestWithParam<CameraCase> {};
 
 TEST_P(CameraRoundTrip, ScreenPointsAndRaysLeadBackToTheWorldPoint) {

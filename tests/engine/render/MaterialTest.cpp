@@ -92,6 +92,8 @@ TEST(Material, ProblemsNameTheFileAndTheFieldAndKeepDefaults) {
         {R"({"queue": "first"})", "/queue"},
         {R"({"properties": [1, 2]})", "/properties"},
         {R"({"properties": {"_Color": [1, 0, 0, 1],})", "not valid JSON"},
+        {R"({"properties": {"_Metallic": 1e400}})",
+         "/properties/_Metallic: not valid JSON at line 1, column 34"},
         {R"([1, 2, 3])", "must be a JSON object"},
     };
     for (const auto& c : cases) {

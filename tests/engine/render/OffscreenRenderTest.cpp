@@ -17,6 +17,13 @@
 
 using namespace Engine::Render;
 
+namespace Engine::Render {
+// Found by the test framework's printer, so ctest lists the API by name.
+static void PrintTo(GraphicsApi api, std::ostream* os) {
+    *os << (api == GraphicsApi::OpenGL33 ? "GL33" : "GLES30");
+}
+} // namespace Engine::Render
+
 namespace {
 
 std::filesystem::path AssetsRoot() {

@@ -70,6 +70,7 @@ TEST(ParticleEffects, ProblemsNameTheFileAndTheField) {
         {R"({"emitters": [{"lifetime": 1}]})", "/emitters/0"},
         {R"({"emitters": []})", "/emitters"},
         {R"({"emitters": [{"rate": 5}]]})", "not valid JSON"},
+        {R"({"emitters": [{"rate": 1e400}]})", "/emitters/0/rate: not valid JSON at line 1, column 28"},
     };
     for (const auto& c : cases) {
         Engine::Log::Capture log;

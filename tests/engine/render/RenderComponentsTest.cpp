@@ -95,6 +95,10 @@ struct Screen {
     int Width, Height;
 };
 
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.Name << ' ' << s.Width << 'x' << s.Height;
+}
+
 class CameraOnScreens : public Testing::EngineTest, public testing::WithParamInterface<Screen> {};
 
 TEST_P(CameraOnScreens, ScreenPointsAndRaysRoundTripInInputPixels) {

@@ -38,6 +38,7 @@ void Shoot(const std::string& templatePath, int width, int height, SafeAreaInset
     o.startScene = "";
     o.openStore = false;
     o.dataDir = data.Path();
+    o.renderEveryFrame = false; // only the picture written is looked at
     App app(o);
     if (!app.Init() || !app.HasGL()) {
         app.Shutdown();

@@ -27,6 +27,10 @@ struct Screen {
     float scale; // expected factor on the projection
 };
 
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.name;
+}
+
 class CameraOnScreens : public Testing::GameTest, public testing::WithParamInterface<Screen> {
 protected:
     void TearDown() override {

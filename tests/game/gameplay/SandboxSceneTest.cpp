@@ -25,6 +25,10 @@ struct Shot {
     int Width, Height;
 };
 
+void PrintTo(const Shot& s, std::ostream* os) {
+    *os << s.Width << 'x' << s.Height;
+}
+
 class SandboxScene : public testing::TestWithParam<Shot> {
 protected:
     void SetUp() override {
@@ -44,6 +48,7 @@ protected:
         o.startScene = "Scenes/Sandbox";
         o.openStore = false;
         o.dataDir = data->Path();
+        o.renderEveryFrame = false; // only the picture written is looked at
         app = std::make_unique<App>(o);
         return app->Init() && app->Device();
     }

@@ -218,19 +218,26 @@ TEST_F(CorruptProgress, TheBadTextIsKeptAndTheLastGoodCopyRestored) {
     Global::PlayerProgress(); // a clean load keeps the good copy
     const std::string good = Store().GetString("Progress.LastGood");
     ASSERT_NE(good.find(R"("completedLevels":2)"), std::string::npos);
-    Reload();
-    const std::string broken = R"({"currenciesData":{"currencyDatas":[{"Curr)"; // a torn write
-    Store().SetString("Progress", broken);
 
-    Engine::Log::Capture capture;
-    PlayerProgress& p = Global::PlayerProgress();
-    EXPECT_EQ(p.CompletedLevels(), 2);
-    auto keys = CorruptKeys();
-    ASSERT_EQ(keys.size(), 1u);
-    EXPECT_EQ(Store().GetString(keys[0]), broken);
-    EXPECT_EQ(StoredProgress(), good);
-    EXPECT_TRUE(capture.Contains("last good copy was restored"));
-    EXPECT_EQ(Store().PendingChanges(), 0u);
+    // A torn write, and a number too large for a double (the JSON library calls it out of range).
+    std::string huge = good;
+    ASSERT_NE(huge.find(R"("regTime":)"), std::string::npos);
+    const size_t at = huge.find(R"("regTime":)") + 10;
+    huge.replace(at, huge.find(',', at) - at, "1e400");
+    const std::vector<std::string> broken = {R"({"currenciesData":{"currencyDatas":[{"Curr)", huge};
+    for (size_t i = 0; i < broken.size(); ++i) {
+        Reload();
+        Store().SetString("Progress", broken[i]);
+        Engine::Log::Capture capture;
+        PlayerProgress& p = Global::PlayerProgress();
+        EXPECT_EQ(p.CompletedLevels(), 2) << broken[i];
+        auto keys = CorruptKeys();
+        ASSERT_EQ(keys.size(), i + 1) << broken[i];
+        EXPECT_EQ(Store().GetString(keys[i]), broken[i]);
+        EXPECT_EQ(StoredProgress(), good);
+        EXPECT_TRUE(capture.Contains("last good copy was restored")) << broken[i];
+        EXPECT_EQ(Store().PendingChanges(), 0u);
+    }
 }
 
 TEST_F(CorruptProgress, WithoutAGoodCopyANewGameStartsAndTheBadTextStays) {

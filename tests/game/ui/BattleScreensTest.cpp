@@ -138,7 +138,8 @@ TEST_P(ShortOffer, ShowsOnlyThePerksItHasAndEveryShownButtonTakesItsPerk) {
     EXPECT_EQ(ui->GetScreen<PerksScreen>(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(BankSizes, ShortOffer, ::testing::Values(1, 2, 3, 5));
+INSTANTIATE_TEST_SUITE_P(BankSizes, ShortOffer, ::testing::Values(1, 2, 3, 5),
+                         [](const auto& info) { return std::to_string(info.param) + "Perks"; });
 
 TEST_F(BattleScreensTest, AnOfferWithNothingToOfferHidesAtOnceAndStillResumes) {
     WritePerkBank(0);
@@ -332,6 +333,10 @@ struct ResultCase {
     bool bonusOffered;
     int floorsTakenAfter; // startLevelReceivedRewards afterwards
 };
+
+void PrintTo(const ResultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Result : public BattleScreensTest, public ::testing::WithParamInterface<ResultCase> {};
 

@@ -129,6 +129,10 @@ struct HoldCase {
     int clicksAfterRelease;
 };
 
+void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HoldableButtonTest : public ButtonTest, public ::testing::WithParamInterface<HoldCase> {};
 
 TEST_P(HoldableButtonTest, ClicksFollowTheHoldTiming) {
@@ -162,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Holds, HoldableButtonTest,
                                            HoldCase{"held first + second + 2 x interval", 1.02f, false, 4, 0},
                                            // Leaving the button unpresses it: one click, then no more.
                                            HoldCase{"slid off before the first delay", 1.2f, true, 1, 0}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& info) { return Testing::CaseName(info.param.name); });
 
 TEST_F(ButtonTest, AnAnimatedButtonGrowsWhilePressedEvenWhileThePauseHoldsTheGame) {
     auto* button = MakeButton<AnimatedButton>();

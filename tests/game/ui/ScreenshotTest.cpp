@@ -92,6 +92,7 @@ void Shoot(const Shot& shot) {
     o.startScene = "";
     o.openStore = false;
     o.dataDir = data.Path();
+    o.renderEveryFrame = false; // only the picture written is looked at
     App app(o);
     if (!app.Init() || !app.HasGL()) {
         app.Shutdown();
@@ -192,6 +193,12 @@ void Shoot(const Shot& shot) {
     }
     EXPECT_GT(Testing::BrightShare(pic, titleRect), 0.05f);
     std::cout << "[ screenshot ] " << file.string() << "\n";
+}
+
+void PrintTo(const Shot& s, std::ostream* os) {
+    *os << s.name << ' ' << s.width << 'x' << s.height << ' ' << s.language;
+    if (s.insets.top > 0 || s.insets.bottom > 0 || s.insets.left > 0 || s.insets.right > 0)
+        *os << " with a notch";
 }
 
 class GameScreenshot : public ::testing::TestWithParam<Shot> {};
