@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--debug", options.debug, "debug mode: console, debug menu, instant rewarded videos");
     bool autoplay = false;
     cli.add_flag("--autoplay", autoplay, "a bot plays level after level through the pointer");
+    int64_t autoplayLevels = -1;
+    cli.add_option("--autoplay-levels", autoplayLevels,
+                   "with --autoplay: stop in the lobby once N levels have been played")
+        ->check(CLI::Range(int64_t{1}, int64_t{1} << 40));
     std::string stateHashFile;
     cli.add_option("--state-hash", stateHashFile,
                    "after the last frame, write the hash of the final state and the state itself to FILE");
@@ -78,5 +82,7 @@ int main(int argc, char** argv) {
     }
 
     Engine::App app(options);
+    if (autoplayLevels > 0)
+        Orvane::Debug::AutoplayBot::SetLevelsToPlay(autoplayLevels, [&app] { app.RequestQuit(); });
     return app.Run();
 }

@@ -63,7 +63,14 @@ class PlayerProgress;
 namespace UI {
 class UIController;
 class CurrencyAnimator;
+namespace Lobby {
+class LobbyScreenQueueManager;
+}
 } // namespace UI
+namespace MetaSystems {
+class MetaSystemsController;
+class MetaSystemsParameters;
+} // namespace MetaSystems
 namespace Servives::Ads {
 class AdsManager;
 class AdsParameters;
@@ -134,6 +141,8 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::IAP::IAPManager, IAPManager)
     ORVANE_GLOBAL_MANAGER(Orvane::DailyQuests::DailyQuestsManager, DailyQuestsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Achievements::AchievementsManager, AchievementsManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::MetaSystems::MetaSystemsController, MetaSystemsController)
+    ORVANE_GLOBAL_MANAGER(Orvane::UI::Lobby::LobbyScreenQueueManager, LobbyScreenQueueManager)
 
     // Configuration assets.
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
@@ -146,6 +155,7 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::Servives::Ads::AdsParameters, AdsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::DailyQuests::DailyQuestsParameters, DailyQuestsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Achievements::AchievementsParameters, AchievementsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::MetaSystems::MetaSystemsParameters, MetaSystemsParameters)
 
     // Data banks.
     ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)

@@ -5,17 +5,20 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Events.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/Constants.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
+#include "game/debug/BotTaps.h"
+#include "game/debug/LobbyChores.h"
 #include "game/gameplay/Cannon.h"
 #include "game/gameplay/Cube.h"
 #include "game/gameplay/LevelController.h"
 #include "game/ui/ButtonUI.h"
 #include "game/ui/CommonScreens.h"
+#include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/RewardedButton.h"
 #include "game/ui/UIController.h"
+#include "game/ui/lobby/LobbyScreen.h"
 
 #include <glm/trigonometric.hpp>
 
@@ -124,8 +127,8 @@ bool AutoplayBot::FindFieldPoint(glm::vec2& point) {
 namespace {
 
 // Buttons a player takes to get on with the game, best first: the first perk, the reward, the way on.
-constexpr std::string_view PreferredButtons[] = {"PerkButton0", "ClaimButton", "ContinueButton",
-                                                 "ResumeButton"};
+constexpr std::string_view PreferredButtons[] = {"PerkButton0",  "ClaimButton", "ContinueButton",
+                                                 "ResumeButton", "OkButton",    "CloseButton"};
 // Words in the names of buttons a player who only wants to play on leaves alone: leaving, pausing,
 // paying or watching a video, side trips.
 constexpr std::string_view AvoidedWords[] = {"exit",     "leave",    "pause",   "refresh", "quest", "video",
@@ -137,41 +140,31 @@ bool ContainsWord(std::string_view name, std::string_view word) {
                        [&](char a, char b) { return lower(a) == lower(b); }) != name.end();
 }
 
-bool IsDescendantOrSelf(const Engine::GameObject* object, const Engine::GameObject& of) {
-    for (const Engine::Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent())
-        if (&t->GetGameObject() == &of) return true;
-    return false;
-}
-
-// The centre of a button when a tap there reaches it (nothing drawn over it); false otherwise.
-bool TapPoint(const UI::ButtonUI& button, glm::vec2& point) {
-    const Engine::GameObject& object = button.GetGameObject();
-    if (!object.ActiveInHierarchy() || !button.IsActiveAndEnabled() || !button.IsInteractable()) return false;
-    const Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Find(object);
-    if (!rect) return false;
-    const Engine::UI::Rect area = rect->ScreenRect();
-    if (area.Width < 1.0f || area.Height < 1.0f) return false;
-    const glm::vec2 centre = area.Center();
-    if (!IsDescendantOrSelf(Engine::UI::EventSystem::Raycast(centre).gameObject.Get(), object)) return false;
-    point = centre;
-    return true;
-}
-
-// The top-most screen: the last active screen in the screens container (hiding ones do not count).
-UI::ScreenBase* TopScreen(const UI::UIController& ui) {
-    const Engine::UI::RectTransform* container = ui.ScreensContainer();
-    if (!container) return nullptr;
-    const auto& children = container->GetTransform().Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        Engine::GameObject& object = (*it)->GetGameObject();
-        if (!object.ActiveInHierarchy() || object.IsDestroying()) continue;
-        UI::ScreenBase* screen = object.GetComponent<UI::ScreenBase>();
-        if (screen && !screen->IsHiding()) return screen;
-    }
-    return nullptr;
-}
-
 } // namespace
+
+AutoplayBot::AutoplayBot() : chores(MakeLobbyChores()) {}
+
+AutoplayBot::~AutoplayBot() = default;
+
+void AutoplayBot::SetLevelsToPlay(int64_t levels, std::function<void()> stop) {
+    levelsToPlay = levels;
+    onStop = std::move(stop);
+}
+
+void AutoplayBot::Stop() {
+    if (stopped) return;
+    stopped = true;
+    Engine::Log::Info("autoplay: {} levels played ({} won); the bot stops the game in the lobby",
+                      LevelsPlayed(), levelsWon);
+    if (onStop) onStop();
+}
+
+void AutoplayBot::Look(UI::ScreenBase& screen) {
+    if (waitingScreen.Get() != &screen) {
+        waitingScreen = &screen;
+        screenFrames = 0;
+    }
+}
 
 AutoplayBot::ScreenAnswer AutoplayBot::FindButtonToTap(glm::vec2& point) {
     UI::UIController* ui = Global::UIController();
@@ -181,15 +174,64 @@ AutoplayBot::ScreenAnswer AutoplayBot::FindButtonToTap(glm::vec2& point) {
         waitingScreen.Reset();
         return ScreenAnswer::None;
     }
-    if (waitingScreen.Get() != screen) {
-        waitingScreen = screen;
-        screenFrames = 0;
+    Look(*screen);
+    if (auto* lobby = dynamic_cast<UI::LobbyScreen*>(screen)) return AnswerLobby(*lobby, point);
+    // A popup that a chore opened over the lobby is that chore's.
+    if (choresLobby && choreIndex < chores.size() && chores[choreIndex]->Handles(*screen)) {
+        if (!screen->IsShown() || ++screenFrames < FramesBeforeTap) return ScreenAnswer::Wait;
+        switch (chores[choreIndex]->Next(*this, *choresLobby, point)) {
+        case ChoreStep::Tap:
+            return ScreenAnswer::Tap;
+        case ChoreStep::Wait:
+            return ScreenAnswer::Wait;
+        case ChoreStep::Done:
+            ++choreIndex;
+            return ScreenAnswer::Wait;
+        }
     }
+    return AnswerScreen(*screen, point);
+}
+
+AutoplayBot::ScreenAnswer AutoplayBot::AnswerLobby(UI::LobbyScreen& lobby, glm::vec2& point) {
+    if (choresLobby.Get() != &lobby) {
+        // A new visit: every chore starts over.
+        choresLobby = &lobby;
+        choreIndex = 0;
+        for (const auto& chore : chores)
+            chore->Begin(lobby);
+    }
+    // Whatever the lobby queued comes first: it will cover the lobby within a frame.
+    if (!Global::LobbyScreenQueueManager().IsIdle()) {
+        screenFrames = 0;
+        return ScreenAnswer::Wait;
+    }
+    if (!lobby.IsShown() || ++screenFrames < FramesBeforeTap) return ScreenAnswer::Wait;
+    while (choreIndex < chores.size()) {
+        LobbyChore& chore = *chores[choreIndex];
+        switch (chore.Next(*this, lobby, point)) {
+        case ChoreStep::Tap:
+            Engine::Log::Info("autoplay: lobby chore \"{}\" taps at ({:.0f}, {:.0f})", chore.Name(), point.x,
+                              point.y);
+            return ScreenAnswer::Tap;
+        case ChoreStep::Wait:
+            if (screenFrames == FramesBeforeStallReport && !stopped)
+                Engine::Log::Warn("autoplay: lobby chore \"{}\" has waited for {} frames", chore.Name(),
+                                  screenFrames);
+            return ScreenAnswer::Wait;
+        case ChoreStep::Done:
+            ++choreIndex;
+            break;
+        }
+    }
+    return ScreenAnswer::Wait;
+}
+
+AutoplayBot::ScreenAnswer AutoplayBot::AnswerScreen(UI::ScreenBase& screen, glm::vec2& point) {
     // A person reads the screen once it has come up before answering it.
-    if (!screen->IsShown() || ++screenFrames < FramesBeforeTap) return ScreenAnswer::Wait;
+    if (!screen.IsShown() || ++screenFrames < FramesBeforeTap) return ScreenAnswer::Wait;
 
     std::vector<UI::ButtonUI*> buttons;
-    screen->GetGameObject().GetComponentsInChildren(buttons);
+    screen.GetGameObject().GetComponentsInChildren(buttons);
     for (std::string_view name : PreferredButtons)
         for (const UI::ButtonUI* button : buttons)
             if (button->GetGameObject().Name() == name && TapPoint(*button, point)) return ScreenAnswer::Tap;
@@ -205,7 +247,7 @@ AutoplayBot::ScreenAnswer AutoplayBot::FindButtonToTap(glm::vec2& point) {
     // that never offers anything would stall the run; say so once.
     if (screenFrames == FramesBeforeStallReport)
         Engine::Log::Warn("autoplay: {} has been up for {} frames with no button the bot takes",
-                          screen->GetComponentType().name, screenFrames);
+                          screen.GetComponentType().name, screenFrames);
     return ScreenAnswer::Wait;
 }
 

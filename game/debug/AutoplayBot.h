@@ -8,19 +8,24 @@
 //     shot to shot so the whole block is worked on), presses on the field away from any UI, leaves
 //     the dead zone, drags the exact distance that turns the cannon towards the cube (within
 //     maxAngle) and releases; the first press of a level also runs it;
-//   - on the top-most screen when it waits for the player (any screen but the loading screen and the
-//     gameplay screen over the field: the perk offer, the result screen, the rewards screen, the pause
-//     screen, a popup) it taps the button a player would take, FramesBeforeTap frames after the screen
-//     is fully shown: the first designer-named one of PerkButton0, ClaimButton, ContinueButton,
-//     ResumeButton that can be tapped, else any other button that can, except rewarded-video buttons
+//   - in the lobby, once it is the top-most screen, fully shown, its popup queue idle and the lobby
+//     has been looked at for FramesBeforeTap frames: the lobby chores (LobbyChores.cpp), one after
+//     another, each a small unit of its own (the last one goes back to the battle tab and presses
+//     start); a popup a chore opened is answered by that chore;
+//   - on any other top-most screen that waits for the player (the perk offer, the result screen, the
+//     rewards screen, the pause screen, a popup or announcement over the lobby) it taps the button a
+//     player would take, FramesBeforeTap frames after the screen is fully shown: the first
+//     designer-named one of PerkButton0, ClaimButton, ContinueButton, ResumeButton, OkButton,
+//     CloseButton that can be tapped, else any other button that can, except rewarded-video buttons
 //     and those whose names say exit, leave, pause, refresh, quest, video, multiply, settings,
 //     restart, buy or store. A button can be tapped when it is active, interactable and a raycast at
 //     the centre of its rectangle reaches it (nothing covers it); a tap is a press and a release
 //     there. While such a screen is up and offers nothing to tap yet, the bot neither taps nor shoots.
 // It waits while the loading screen is up. Each level's outcome is logged ("autoplay: level N won in F
-// frames with S shots", "... lost (...)"). Waits count frames, not seconds, so a paused game does not
-// stall it. One bot per run: AutoplayBot::Create makes it on an object that survives scene changes.
-// Main thread only.
+// frames with S shots", "... lost (...)"). With SetLevelsToPlay(n, onStop) it stops the game in the
+// lobby once n attempts have ended and the lobby has shown what it queued (onStop asks the app to
+// quit). Waits count frames, not seconds, so a paused game does not stall it. One bot per run:
+// AutoplayBot::Create makes it on an object that survives scene changes. Main thread only.
 #include "engine/routines/Routine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/SharedEnums.h"
@@ -29,15 +34,21 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace Orvane::Gameplay {
 class Cube;
 }
 namespace Orvane::UI {
+class LobbyScreen;
 class ScreenBase;
-}
+} // namespace Orvane::UI
 
 namespace Orvane::Debug {
+
+class LobbyChore;
 
 class AutoplayBot : public Engine::Component {
     ENGINE_COMPONENT(AutoplayBot)
@@ -56,6 +67,8 @@ public:
     static AutoplayBot* Create();
     /// The live bot, or nullptr.
     static AutoplayBot* Instance() { return instance; }
+    /// Stops the game in the lobby once `levels` attempts have ended (-1: never); `onStop` does it.
+    static void SetLevelsToPlay(int64_t levels, std::function<void()> onStop);
 
     /// Shots fired since the bot started.
     int64_t Shots() const { return shots; }
@@ -64,7 +77,15 @@ public:
     /// Levels won and lost since the bot started.
     int64_t LevelsWon() const { return levelsWon; }
     int64_t LevelsLost() const { return levelsLost; }
+    /// Attempts that have ended (won or lost).
+    int64_t LevelsPlayed() const { return levelsWon + levelsLost; }
+    /// True once the levels asked for have been played.
+    bool HasPlayedEnough() const { return levelsToPlay >= 0 && LevelsPlayed() >= levelsToPlay; }
+    /// Stops the game (once), as SetLevelsToPlay asked.
+    void Stop();
 
+    AutoplayBot();
+    ~AutoplayBot() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -85,11 +106,19 @@ private:
     /// What the top-most screen asks of the bot: nothing (no screen waits for the player), waiting
     /// (still showing, being read, or nothing to take yet), or a tap at `point`.
     ScreenAnswer FindButtonToTap(glm::vec2& point);
+    /// The generic answer to a screen that waits for the player.
+    ScreenAnswer AnswerScreen(UI::ScreenBase& screen, glm::vec2& point);
+    /// The lobby's answer: the next step of the chores.
+    ScreenAnswer AnswerLobby(UI::LobbyScreen& lobby, glm::vec2& point);
+    /// Starts the reading time of `screen` when it is a new one on top.
+    void Look(UI::ScreenBase& screen);
     /// True while the cannon can take a shot now.
     static bool CanShoot();
 
     static inline bool enabledFlag = false;
     static inline AutoplayBot* instance = nullptr;
+    static inline int64_t levelsToPlay = -1;
+    static inline std::function<void()> onStop;
 
     int64_t shots = 0;
     int64_t taps = 0;
@@ -100,6 +129,11 @@ private:
     /// Frames the current waiting screen has been on display.
     int screenFrames = 0;
     Engine::Ref<UI::ScreenBase> waitingScreen;
+    std::vector<std::unique_ptr<LobbyChore>> chores;
+    /// The lobby the chores work in, and the first chore not yet done there.
+    Engine::Ref<UI::LobbyScreen> choresLobby;
+    size_t choreIndex = 0;
+    bool stopped = false;
 };
 
 } // namespace Orvane::Debug

@@ -20,6 +20,7 @@
 #include "game/gameplay/Cube.h"
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/LevelRewards.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerksManager.h"
 #include "game/progress/PlayerProgress.h"
@@ -313,7 +314,11 @@ std::function<void()> LevelController::ResultShower(bool won) {
         result.HardReward = won ? Global::GeneralParameters().LevelHardReward() : 0;
         result.LevelProgress = controller->NormalizedProgress();
         result.IsLeave = !won && controller->isLeave;
-        if (IBattleScreens* s = IBattleScreens::Instance()) s->ShowLevelCompletedScreen(result);
+        // With no screen to show it, the attempt still pays.
+        if (IBattleScreens* s = IBattleScreens::Instance())
+            s->ShowLevelCompletedScreen(result);
+        else
+            LevelRewards::Receive(result);
         controller->StopMusic();
     };
 }

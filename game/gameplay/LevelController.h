@@ -24,8 +24,9 @@
 //
 // Screens are reached through Flow::IBattleScreens and the lobby through IGameController
 // (BattleSeams.h, game/core/IGameController.h); without them the flow still plays (no perk choice,
-// no result screen). Picture levels derive from it and override CreateLevel, UnregisterCube,
-// OnLevelCompleted and CoinsValueMultiplier (their coin factor). Main thread only.
+// no result screen, whose rewards LevelRewards then grants all the same). Picture levels derive from
+// it and override CreateLevel, UnregisterCube, OnLevelCompleted and CoinsValueMultiplier (their coin
+// factor). Main thread only.
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/SharedEnums.h"
 

@@ -5,7 +5,7 @@
 #include "game/core/GameMode.h"
 #include "game/core/Global.h"
 #include "game/meta/AchievementsUI.h"
-#include "game/meta/MetaAvailability.h"
+#include "game/meta/MetaSystemsController.h"
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/UIController.h"
@@ -141,7 +141,7 @@ AchievementsManager::~AchievementsManager() {
 }
 
 bool AchievementsManager::IsAvailable() const {
-    return MetaSystems::IsSystemAvailable(MetaSystems::EMetaSystemType::Achievements);
+    return Global::MetaSystemsController().IsMetaSystemAvailable(MetaSystems::EMetaSystemType::Achievements);
 }
 
 void AchievementsManager::Initialize() {

@@ -8,7 +8,7 @@
 #include "game/core/TimeManager.h"
 #include "game/meta/Achievements.h"
 #include "game/meta/DailyQuestsUI.h"
-#include "game/meta/MetaAvailability.h"
+#include "game/meta/MetaSystemsController.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/UIController.h"
 
@@ -124,7 +124,7 @@ DailyQuestsManager::~DailyQuestsManager() {
 }
 
 bool DailyQuestsManager::IsAvailable() const {
-    return MetaSystems::IsSystemAvailable(MetaSystems::EMetaSystemType::DailyQuests);
+    return Global::MetaSystemsController().IsMetaSystemAvailable(MetaSystems::EMetaSystemType::DailyQuests);
 }
 
 int64_t DailyQuestsManager::RemainingTime() const {

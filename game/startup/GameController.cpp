@@ -15,17 +15,13 @@
 #include "game/progress/PlayerProgress.h"
 #include "game/startup/SceneLoader.h"
 #include "game/ui/UIController.h"
+#include "game/ui/lobby/LobbyScreen.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::GameController);
 
 namespace Orvane {
 
 namespace {
-
-// The lobby screen is not built yet. Until it is, every main-scene load goes straight into the next
-// level, as it always does for a player who has never finished the first level. The lobby replaces
-// this switch: show LobbyScreen with OnStartGame = StartGame once the first level has been finished.
-constexpr bool LobbyAvailable = false;
 
 void RunCurrentLevel() {
     if (Flow::LevelController* level = Flow::LevelController::Current()) level->RunLevel();
@@ -85,7 +81,7 @@ void GameController::LoadContentGameplay() {
                            contentScene);
         return;
     }
-    // The lobby screen hides here once it exists.
+    if (UI::UIController* ui = Global::UIController()) ui->HideScreen<UI::LobbyScreen>();
     LoadSceneParameters parameters;
     Engine::Ref<GameController> self(this);
     parameters.SceneLoaded = [self] {
@@ -113,8 +109,27 @@ void GameController::OnMainSceneLoaded() {
         return;
     }
     level->PrepareLevel();
-    const bool newPlayer = !Global::PlayerProgress().IsFirstLevelFinished();
-    if (newPlayer || !LobbyAvailable) StartGame();
+    // A new player goes straight into the first level, until it has been finished once.
+    if (!Global::PlayerProgress().IsFirstLevelFinished()) {
+        StartGame();
+        return;
+    }
+    ShowLobby();
+}
+
+void GameController::ShowLobby() {
+    UI::UIController* ui = Global::UIController();
+    if (!ui) {
+        Engine::Log::Error("lobby: no screen manager in the start scene; the next level starts at once");
+        StartGame();
+        return;
+    }
+    auto parameters = std::make_shared<UI::LobbyScreen::Parameters>();
+    Engine::Ref<GameController> self(this);
+    parameters->OnStartGame = [self] {
+        if (GameController* controller = self.Get()) controller->StartGame();
+    };
+    ui->ShowScreen<UI::LobbyScreen>(std::move(parameters));
 }
 
 void GameController::StartGame() {

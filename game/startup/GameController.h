@@ -54,6 +54,8 @@ public:
     void OnGameInitialized();
     /// The SceneLoaded action of every main-scene load.
     void OnMainSceneLoaded();
+    /// Shows the lobby, whose start button (once the lobby has hidden) calls StartGame.
+    void ShowLobby();
 
     void Awake() override;
     void OnDestroy() override;

@@ -8,7 +8,8 @@
 // on the newest amount. Its optional shop button opens the store tab: `shopTab` names the tab's object,
 // whose ISelectableTab component is opened.
 //
-// CurrencyAnimator (one, on the main canvas: CurrencyAnimator::Instance, Global::CurrencyAnimator):
+// CurrencyAnimator (one, on the start scene's canvas beside the screen manager, so it outlives every scene
+// change: CurrencyAnimator::Instance, Global::CurrencyAnimator):
 // Animate(currency, start, playSound) flies 7 icons of the currency from a world point (screen pixels)
 // into the counter of that currency on the top-most screen (the last active counter under the screen
 // manager in hierarchy order). Each icon is made at once at the start point as the last child of the

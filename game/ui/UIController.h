@@ -30,7 +30,15 @@
 //   ShowMessage(key): a new toast "Screens/MessageScreen" with the localized text, every call.
 // "At once" means: the object is deactivated and marked for destruction now (no lookup finds it any
 // more, it draws and receives nothing), and its memory goes at the end of the frame, so a screen may be
-// destroyed from inside one of its own button handlers. Main thread only.
+// destroyed from inside one of its own button handlers.
+//
+// Lobby pages are not screens. With no stack, a screen that is hidden is gone, so what must survive
+// the player's visits to other tabs lives in pages: components derived from Lobby::LobbyPageBase, made
+// as children of the lobby screen from its template and destroyed with it, shown and hidden by their
+// tabs (the page's object is activated and deactivated; its OnEnable / OnDisable are its shown /
+// hidden). The screen manager neither makes nor finds pages, a tab switch raises no screen event and
+// leaves the lobby the top-most screen; a popup a page opens is an ordinary screen over the lobby. The
+// page contract in full is in game/ui/lobby/LobbyTabs.h. Main thread only.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"

@@ -11,6 +11,7 @@
 #include "game/core/Statics.h"
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/LevelRewards.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/CurrencyDisplay.h"
 #include "game/ui/RewardContentUI.h"
@@ -25,52 +26,13 @@ namespace Orvane::UI {
 using Rewards::ERewardType;
 using Rewards::Reward;
 
-// ---------------------------------------------------------------------------------------------
-// Reward sources
-
 namespace {
-struct Sources {
-    std::function<int32_t()> experience;
-    std::function<int32_t(bool)> crowns;
-    bool resetRegistered = false;
-};
-Sources& TheSources() {
-    static Sources s;
-    if (!s.resetRegistered) {
-        s.resetRegistered = true;
-        Statics::OnReset([] {
-            TheSources().experience = {};
-            TheSources().crowns = {};
-            TheSources().resetRegistered = false;
-        });
-    }
-    return s;
-}
-
 /// value x m, held within the 32-bit range.
 int32_t MultiplySaturated(int32_t value, int32_t m) {
     const int64_t product = static_cast<int64_t>(value) * m;
     return static_cast<int32_t>(std::clamp<int64_t>(product, INT32_MIN, INT32_MAX));
 }
 } // namespace
-
-void LevelRewardSources::SetGainedBattlePassExperience(std::function<int32_t()> source) {
-    TheSources().experience = std::move(source);
-}
-
-void LevelRewardSources::SetCrownReward(std::function<int32_t(bool)> source) {
-    TheSources().crowns = std::move(source);
-}
-
-int32_t LevelRewardSources::GainedBattlePassExperience() {
-    const auto& f = TheSources().experience;
-    return f ? f() : 0;
-}
-
-int32_t LevelRewardSources::CrownReward(bool isLeave) {
-    const auto& f = TheSources().crowns;
-    return f ? f(isLeave) : 0;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Showing
@@ -123,43 +85,17 @@ void LevelCompletedScreen::OnScreenShown() {
 void LevelCompletedScreen::ShowAndReceiveRewards() {
     if (rewardsReceived || !parameters) return;
     rewardsReceived = true;
-    const Parameters& result = *parameters;
+    // The rule lives in the builder, which also grants: the cards below only show what it decided.
+    Flow::LevelResult result;
+    result.Status = parameters->Status;
+    result.SoftReward = parameters->SoftReward;
+    result.HardReward = parameters->HardReward;
+    result.LevelProgress = parameters->LevelProgress;
+    result.IsLeave = parameters->IsLeave;
+    const Flow::LevelRewards rewards = Flow::LevelRewards::Receive(result);
+    receivedRewards = rewards.Rewards();
+    isBonusRewardEnabled = rewards.CanMultiply();
     const GeneralParameters& general = Global::GeneralParameters();
-    Progress::PlayerProgress& progress = Global::PlayerProgress();
-    const bool content = GameMode::IsContentMode();
-
-    std::vector<Reward> rewards;
-    if (content) {
-        const float destroyed = std::clamp(1.0f - result.LevelProgress, 0.0f, 1.0f);
-        // The default rounding mode sends halves to the even neighbour (7.5 -> 8, 2.5 -> 2).
-        const double crowns =
-            std::nearbyint(static_cast<double>(destroyed) * LevelRewardSources::CrownReward(result.IsLeave));
-        const int32_t n = TruncateSaturated<int32_t>(crowns);
-        if (n > 0) rewards.push_back({ERewardType::Crown, ECurrencyType::Soft, n, false});
-    } else if (result.HardReward > 0) {
-        rewards.push_back({ERewardType::Currency, ECurrencyType::Hard, result.HardReward, false});
-    }
-
-    int32_t soft = result.SoftReward;
-    const int32_t k = progress.StartLevelReceivedRewards();
-    if (!result.IsLeave && progress.CompletedLevels() >= k) {
-        const std::vector<int32_t>& floors = general.StartLevelRewards();
-        if (k >= 0 && static_cast<size_t>(k) < floors.size()) {
-            soft = std::max(soft, floors[static_cast<size_t>(k)]);
-            isBonusRewardEnabled = false;
-        }
-        progress.ReceiveStartLevelReward();
-    }
-    if (soft > 0) rewards.push_back({ERewardType::Currency, ECurrencyType::Soft, soft, true});
-
-    if (progress.BattlePassData().IsActiveSeason() && !content) {
-        const int32_t experience = LevelRewardSources::GainedBattlePassExperience();
-        if (experience > 0)
-            rewards.push_back({ERewardType::BattlePassExperience, ECurrencyType::Soft, experience, false});
-    }
-
-    receivedRewards = Rewards::RewardExtensions::ConvertRewards(rewards);
-    if (general.RewardsMultiplier() <= 1) isBonusRewardEnabled = false;
 
     if (Engine::UI::RectTransform* root = rewardsRoot.Get())
         root->GetGameObject().SetActive(!receivedRewards.empty());
@@ -180,7 +116,6 @@ void LevelCompletedScreen::ShowAndReceiveRewards() {
                              : std::function<void()>());
         }
     }
-    Rewards::RewardExtensions::Receive(receivedRewards);
 }
 
 void LevelCompletedScreen::SpawnReward(const Reward& reward, float delay, std::function<void()> onFinish) {

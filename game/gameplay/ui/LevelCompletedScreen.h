@@ -2,28 +2,20 @@
 // The result screen of a level attempt (template "Screens/LevelCompletedScreen"), shown by the level
 // flow after a win or a loss (BattleScreens::ShowLevelCompletedScreen).
 //
-// When its show animation has ended it decides the attempt's rewards and grants them at once:
-//   1. picture levels (content mode): crowns = round-half-even((1 - LevelProgress) x
-//      LevelRewardSources::CrownReward(IsLeave)), if above 0;
-//   2. otherwise the gems of a win (HardReward), if above 0;
-//   3. coins = SoftReward, raised to GeneralParameters.startLevelRewards[k] for the player's early
-//      results: when not leaving and completedLevels >= k (k = startLevelReceivedRewards), the floor
-//      applies if k is an index of the list (and such a result cannot be multiplied), and k advances
-//      (saved) either way; granted unscaled (DisableConverting), if above 0;
-//   4. battle-pass experience from the cubes of this level (LevelRewardSources::
-//      GainedBattlePassExperience), if a season is active, outside content mode, if above 0;
-// merged by kind (coins, gems, experience, crowns in order of first appearance) and granted through
-// RewardExtensions::Receive before their cards have appeared. The cards (the views of
-// RewardContentUI) then pop in one by one, 0.25 s apart; coin and gem cards send the fly-to animation
-// to this screen's counters. When the last card has appeared, `continueButtons` pop in and, when the
-// result cannot be multiplied, the bonus button goes.
+// When its show animation has ended (ShowAndReceiveRewards) the attempt's rewards are decided and granted
+// by the plain builder Flow::LevelRewards (game/gameplay/LevelRewards.h: crowns or gems, coins with the
+// start-level floor, battle-pass experience, merged by kind), before their cards have appeared; the
+// screen then shows what it decided. The cards (the views of RewardContentUI) pop in one by one, 0.25 s
+// apart; coin and gem cards send the fly-to animation to this screen's counters. When the last card has
+// appeared, `continueButtons` pop in and, when the result cannot be multiplied, the bonus button goes.
 //
 // The bonus (a RewardedButton at the placement ad_rewarded_multiply_rewards) multiplies the result by
 // GeneralParameters.rewardsMultiplier after a rewarded video: the rewards are granted m - 1 more times
 // (m times in all) and the cards are shown again with m times the amounts. It is offered only when there
 // is something to multiply: no rewards, m <= 1, or a start-level floor hide it. With no rewards at all
-// no card is made; the continue buttons then show at once. Continue leaves the level
-// (LevelController::LeaveLevel) and hides the screen. Main thread only.
+// no card is made; the continue buttons then show at once. Continue hides the screen and leaves the
+// level (LevelController::LeaveLevel): the main scene is reloaded and the lobby comes up. Main thread
+// only.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -44,19 +36,6 @@ class RewardContentUI;
 }
 
 namespace Orvane::UI {
-
-/// What the result screen asks of systems that may be missing: the battle pass's experience from the
-/// cubes of the level just played and the ranks' crowns for a picture level. Each system sets its
-/// function when it starts; an unset one gives 0 (no such reward). Cleared with the game's statics.
-class LevelRewardSources {
-public:
-    /// Experience from the cubes destroyed in the level (battle pass).
-    static void SetGainedBattlePassExperience(std::function<int32_t()> source);
-    /// Crowns for the picture level being played (ranks); the argument is IsLeave.
-    static void SetCrownReward(std::function<int32_t(bool isLeave)> source);
-    static int32_t GainedBattlePassExperience();
-    static int32_t CrownReward(bool isLeave);
-};
 
 class LevelCompletedScreen : public ScreenBase {
     ENGINE_COMPONENT(LevelCompletedScreen)

@@ -18,6 +18,7 @@
 #include "game/gameplay/perks/PerkConfig.h"
 #include "game/meta/Achievements.h"
 #include "game/meta/DailyQuests.h"
+#include "game/meta/MetaSystemsParameters.h"
 #include "game/progress/Reward.h"
 #include "game/store/IAP.h"
 #include "game/talents/TalentsParameters.h"
@@ -52,6 +53,7 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
         {"Parameters/DailyQuestsParameters", [] { Global::DailyQuestsParameters(); }},
         {"Parameters/AchievementsParameters", [] { Global::AchievementsParameters(); }},
+        {"Parameters/MetaSystemsParameters", [] { Global::MetaSystemsParameters(); }},
         {"Parameters/RewardContentsConfig",
          [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},

@@ -1,0 +1,21 @@
+#include "game/debug/LobbyChores.h"
+
+#include "game/debug/PlayLevelChore.h"
+
+namespace Orvane::Debug {
+
+std::vector<std::unique_ptr<LobbyChore>> MakeLobbyChores() {
+    // The order of a visit to the lobby. Chores that collect (free rewards, claims) come before those
+    // that spend, so the spending sees everything the player has; spending on the board comes before
+    // talents, which are bought with what is left of the gems; PlayLevel is always last: it leaves the
+    // lobby. A new chore takes its place here:
+    //   1. collect: daily rewards, quests, achievements, battle-pass stages, free store rewards
+    //   2. spend coins: buy and merge balls on the board
+    //   3. spend gems: talents
+    //   4. PlayLevel: back to the battle tab and press start
+    std::vector<std::unique_ptr<LobbyChore>> chores;
+    chores.push_back(std::make_unique<PlayLevelChore>());
+    return chores;
+}
+
+} // namespace Orvane::Debug

@@ -1,0 +1,3 @@
+#include "game/ui/lobby/pages/LobbyTalentsPage.h"
+
+ENGINE_REGISTER_COMPONENT(Orvane::UI::Lobby::Pages::LobbyTalentsPage);

@@ -1,0 +1,252 @@
+// The lobby as a player sees it, rendered offscreen through the real start-up of a returning player
+// (the shipped start and main scenes, the level's field behind the battle page): the battle page at
+// 540 x 960 and at the narrow 450 x 1050, an announcement of a system over it, a page still to come
+// and the settings popup, in English and in Russian. Every shown text must be readable and fit its
+// box, everything must lie on screen and the picture must not be flat. The PNGs are written to
+// lobby-screens/ under the test's working folder (build/<preset>/tests/) for a person to look at.
+// Skipped when no GL context can be made.
+#include "support/EngineTest.h"
+#include "support/Screenshots.h"
+
+#include "engine/app/App.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/localization/Localization.h"
+#include "engine/render/Image.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/UI.h"
+#include "game/core/EventBus.h"
+#include "game/core/Global.h"
+#include "game/core/Statics.h"
+#include "game/debug/AutoplayBot.h"
+#include "game/meta/MetaSystemsController.h"
+#include "game/progress/Currencies.h"
+#include "game/progress/PlayerProgress.h"
+#include "game/ui/CommonScreens.h"
+#include "game/ui/LobbyScreenQueueManager.h"
+#include "game/ui/UIController.h"
+#include "game/ui/lobby/LobbyScreen.h"
+#include "game/ui/lobby/NewMetaSystemScreen.h"
+#include "game/ui/lobby/SettingsPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+
+using namespace Orvane;
+using MetaSystems::EMetaSystemType;
+
+namespace {
+
+enum class Picture { Announcement, Battle, BallsPage, Settings };
+
+struct Shot {
+    const char* name;
+    int width, height;
+    const char* language;
+    std::vector<Picture> pictures;
+};
+
+void PrintTo(const Shot& shot, std::ostream* os) {
+    *os << shot.name << " " << shot.width << "x" << shot.height << " " << shot.language;
+}
+
+const char* NameOf(Picture p) {
+    switch (p) {
+    case Picture::Announcement:
+        return "announcement";
+    case Picture::Battle:
+        return "lobby_battle";
+    case Picture::BallsPage:
+        return "lobby_balls_page";
+    case Picture::Settings:
+        return "settings_popup";
+    }
+    return "?";
+}
+
+/// Every shown text under `root` is laid out whole, readable and on screen; so is every image.
+void ExpectReadable(Engine::GameObject& root, int width, int height) {
+    std::vector<Engine::UI::Label*> labels;
+    root.GetComponentsInChildren(labels);
+    int checked = 0;
+    for (Engine::UI::Label* l : labels) {
+        if (l->GetText().empty() || Engine::UI::CanvasGroup::EffectiveAlpha(l->GetGameObject()) < 0.5f)
+            continue;
+        SCOPED_TRACE(Engine::UI::ObjectPath(l->GetGameObject()) + ": " + l->GetText());
+        auto laid = l->Layout();
+        EXPECT_TRUE(laid.layout->Fits);
+        EXPECT_FALSE(laid.layout->Truncated);
+        EXPECT_EQ(laid.layout->MissingGlyphs, 0);
+        EXPECT_GE(laid.layout->UsedSize, 14.0f);
+        const Engine::UI::Rect r = l->GetRectTransform().ScreenRect();
+        EXPECT_GE(r.X, -0.5f);
+        EXPECT_GE(r.Y, -0.5f);
+        EXPECT_LE(r.XMax(), static_cast<float>(width) + 0.5f);
+        EXPECT_LE(r.YMax(), static_cast<float>(height) + 0.5f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+/// The spread of brightness over a coarse grid of the picture (a flat picture has none).
+float Spread(const std::filesystem::path& file) {
+    auto img = Engine::Render::Image::Load(file);
+    if (!img) return 0.0f;
+    float lo = 1.0f, hi = 0.0f;
+    for (int y = 8; y < img->Height; y += 16)
+        for (int x = 8; x < img->Width; x += 16) {
+            const glm::vec4 p = img->AtFloat(x, y);
+            const float v = std::max({p.r, p.g, p.b});
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    return hi - lo;
+}
+
+/// A returning player on level 5 with coins and gems, to whom every system open by then has been
+/// announced.
+void StoreReturningPlayer(const std::filesystem::path& dir) {
+    ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
+    Progress::PlayerProgress& progress = Global::PlayerProgress();
+    progress.SetFirstLevelFinished();
+    progress.SetCompletedLevels(4);
+    CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
+    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 345);
+    for (EMetaSystemType t : {EMetaSystemType::Balls, EMetaSystemType::Upgrades,
+                              EMetaSystemType::DailyRewards, EMetaSystemType::DailyQuests})
+        progress.MetaSystemsData().AddMetaSystem(t);
+    progress.Save();
+    Statics::ResetAll();
+    EventBus::ClearAllListeners();
+    Engine::KeyValueStore::Instance().Close();
+}
+
+class LobbyScreenshot : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
+    const Shot& shot = GetParam();
+    Testing::TempDir data;
+    const std::filesystem::path dir = std::filesystem::current_path() / "lobby-screens";
+    std::filesystem::create_directories(dir);
+    auto file = [&](Picture p) {
+        return dir / (std::string(NameOf(p)) + "_" + std::to_string(shot.width) + "x" +
+                      std::to_string(shot.height) + "_" + shot.language + ".png");
+    };
+    Statics::ResetAll();
+    EventBus::ClearAllListeners();
+    StoreReturningPlayer(data.Path());
+    // The language of the device decides; the test names it (and puts the locale back afterwards).
+    const char* before = std::getenv("LC_ALL");
+    const std::string saved = before ? before : "";
+    setenv("LC_ALL", std::string(shot.language) == "Russian" ? "ru_RU.UTF-8" : "en_US.UTF-8", 1);
+    Engine::AppOptions options =
+        Testing::OffscreenOptions(file(Picture::Battle), data.Path(), shot.width, shot.height);
+    options.startScene = "Scenes/Start";
+    Engine::App app(options);
+    if (!app.Init() || !app.Device()) {
+        app.Shutdown();
+        GTEST_SKIP() << "no GL context here";
+    }
+    Testing::PinLoadedLibraries();
+    ASSERT_EQ(Engine::Localization::CurrentLanguage(), shot.language);
+    auto frameUntil = [&](const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i)
+            app.Frame();
+        return done();
+    };
+    auto tap = [&](Engine::GameObject& o) {
+        const glm::vec2 at = Engine::UI::RectTransform::Of(o).ScreenRect().Center();
+        Engine::Input::InjectDown(at);
+        app.Frame();
+        Engine::Input::InjectUp(at);
+        app.Frame();
+    };
+    UI::UIController* ui = UI::UIController::Instance();
+    ASSERT_NE(ui, nullptr);
+    auto lobby = [&] { return ui->GetScreen<UI::LobbyScreen>(); };
+    ASSERT_TRUE(frameUntil(
+        [&] { return lobby() && lobby()->IsShown() && !ui->IsOnScreen<UI::LoadingScreen>(); }, 600));
+
+    auto take = [&](Picture p, Engine::GameObject& root) {
+        SCOPED_TRACE(NameOf(p));
+        ExpectReadable(root, shot.width, shot.height);
+        ASSERT_TRUE(app.WriteScreenshot(file(p)));
+        EXPECT_GT(Spread(file(p)), 0.2f);
+        std::cout << "[ screenshot ] " << file(p).string() << "\n";
+    };
+    ASSERT_TRUE(frameUntil(
+        [&] { return ui->IsLobbyScreenActive() && Global::LobbyScreenQueueManager().IsIdle(); }, 240));
+    app.Frame();
+
+    for (Picture p : shot.pictures) {
+        switch (p) {
+        case Picture::Announcement: {
+            // The daily quests open on level 5 and are not built yet: their announcement is data.
+            const MetaSystems::MetaSystemInfo* info =
+                Global::MetaSystemsParameters().Find(EMetaSystemType::DailyQuests);
+            ASSERT_NE(info, nullptr);
+            UI::NewMetaSystemScreen::Present(*info);
+            auto* announcement = ui->GetScreen<UI::NewMetaSystemScreen>();
+            ASSERT_NE(announcement, nullptr);
+            ASSERT_TRUE(frameUntil([&] { return announcement->IsShown(); }, 60));
+            take(p, announcement->GetGameObject());
+            ui->DestroyScreen(announcement);
+            app.Frame();
+            break;
+        }
+        case Picture::Battle:
+            take(p, lobby()->GetGameObject());
+            break;
+        case Picture::BallsPage:
+            tap(lobby()->BallsTab()->GetGameObject());
+            for (int i = 0; i < 20; ++i)
+                app.Frame();
+            take(p, lobby()->GetGameObject());
+            tap(lobby()->BattleTab()->GetGameObject());
+            break;
+        case Picture::Settings: {
+            tap(*lobby()->GetGameObject().Find("SafeArea/TopBar/SettingsButton"));
+            ASSERT_TRUE(frameUntil(
+                [&] {
+                    auto* s = ui->GetScreen<UI::SettingsPopup>();
+                    return s && s->IsShown();
+                },
+                120));
+            for (int i = 0; i < 10; ++i)
+                app.Frame();
+            take(p, ui->GetScreen<UI::SettingsPopup>()->GetGameObject());
+            break;
+        }
+        }
+    }
+    app.Shutdown();
+    if (before)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    Engine::Localization::Clear();
+    Statics::ResetAll();
+    EventBus::ClearAllListeners();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LobbyScreenshot,
+                         ::testing::Values(Shot{"Phone",
+                                                540,
+                                                960,
+                                                "English",
+                                                {Picture::Announcement, Picture::Battle, Picture::BallsPage,
+                                                 Picture::Settings}},
+                                           Shot{"Narrow", 450, 1050, "English", {Picture::Battle}},
+                                           // The longer Russian texts still fit on the narrow screen.
+                                           Shot{"NarrowRussian",
+                                                450,
+                                                1050,
+                                                "Russian",
+                                                {Picture::Announcement, Picture::Battle, Picture::Settings}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// One shared whole-game run, and the expectations each system has of it.
+//
+// Whole-game runs are slow in the debug and sanitizer builds, so the game is played once per test
+// program and every system checks what it needs against that same run, instead of starting a run of
+// its own. The run (LongRunTest.cpp): a fresh data folder; the executable, headless, with the bot
+// playing LongRun::Levels levels through the lobby and stopping in the last lobby once what it queued
+// has been shown; then a restart of a few frames that opens in the lobby again. To lengthen the run,
+// change LongRun::Levels (or its frame cap) there.
+//
+// A system adds its expectations in a file of its own in this folder:
+//     ORVANE_LONG_RUN_CHECK(DailyQuests, "daily quests are claimed") {
+//         EXPECT_GT(run.progress["dailyQuestsData"]["claimed"].size(), 0u);
+//     }
+// Each check runs once the run is over, under its name (a failure says which system's it is).
+#include "engine/scene/Reflect.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace OrvaneTest {
+
+struct LongRun {
+    /// Levels the bot plays (won or lost) before it stops in the lobby.
+    static const int Levels;
+
+    std::filesystem::path dataDir;
+    /// The output of the long run and of the restart.
+    std::string log, restartLog;
+    /// The stored progress after the long run and after the restart.
+    Engine::Json progress, afterRestart;
+};
+
+struct LongRunCheck {
+    const char* name;
+    void (*check)(const LongRun& run);
+};
+
+/// Every registered check, in registration order.
+inline std::vector<LongRunCheck>& LongRunChecks() {
+    static std::vector<LongRunCheck> checks;
+    return checks;
+}
+
+struct LongRunCheckRegistrar {
+    LongRunCheckRegistrar(const char* name, void (*check)(const LongRun&)) {
+        LongRunChecks().push_back({name, check});
+    }
+};
+
+/// Times `what` occurs in `text`.
+inline int CountOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+} // namespace OrvaneTest
+
+#define ORVANE_LONG_RUN_CHECK(Id, Name)                                                                      \
+    static void LongRunCheck_##Id(const ::OrvaneTest::LongRun& run);                                         \
+    static const ::OrvaneTest::LongRunCheckRegistrar longRunCheckRegistrar_##Id(Name, &LongRunCheck_##Id);   \
+    static void LongRunCheck_##Id([[maybe_unused]] const ::OrvaneTest::LongRun& run)
