@@ -1,5 +1,7 @@
 #include "game/debug/LobbyChores.h"
 
+#include "game/debug/ClaimAchievementsChore.h"
+#include "game/debug/ClaimQuestsChore.h"
 #include "game/debug/PlayLevelChore.h"
 
 namespace Orvane::Debug {
@@ -14,6 +16,8 @@ std::vector<std::unique_ptr<LobbyChore>> MakeLobbyChores() {
     //   3. spend gems: talents
     //   4. PlayLevel: back to the battle tab and press start
     std::vector<std::unique_ptr<LobbyChore>> chores;
+    chores.push_back(std::make_unique<ClaimQuestsChore>());
+    chores.push_back(std::make_unique<ClaimAchievementsChore>());
     chores.push_back(std::make_unique<PlayLevelChore>());
     return chores;
 }

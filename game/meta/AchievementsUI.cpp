@@ -16,6 +16,7 @@
 ENGINE_REGISTER_COMPONENT(Orvane::Achievements::AchievementContentUI);
 ENGINE_REGISTER_COMPONENT(Orvane::Achievements::AchievementsPopup);
 ENGINE_REGISTER_COMPONENT(Orvane::Achievements::AchievementsButton);
+ENGINE_REGISTER_COMPONENT(Orvane::Achievements::AchievementsAlertIndicator);
 
 namespace Orvane::Achievements {
 
@@ -225,6 +226,20 @@ void AchievementsButton::OnClicked() {
 
 void AchievementsButton::Validate(Engine::UI::ValidationReport& report) const {
     if (!button) report.Problem("button", "not set");
+}
+
+void AchievementsAlertIndicator::AddListeners() {
+    EventBus::AchievementsProgressChanged.Subscribe(this, &AchievementsAlertIndicator::UpdateState);
+    EventBus::AchievementsRewardClaimed.Subscribe(this, [this](const AchievementConfig*) { UpdateState(); });
+}
+
+void AchievementsAlertIndicator::RemoveListeners() {
+    EventBus::AchievementsProgressChanged.UnsubscribeAll(this);
+    EventBus::AchievementsRewardClaimed.UnsubscribeAll(this);
+}
+
+bool AchievementsAlertIndicator::CheckConditions() {
+    return Global::AchievementsManager().HasNotClaimedRewards();
 }
 
 } // namespace Orvane::Achievements

@@ -14,7 +14,11 @@
 // completed, the completed look. A claim pays one threshold and flies gems from the card to the
 // counter; the entry then shows the next threshold (and may be ready again).
 //
-// AchievementsButton: opens the popup on click. Main thread only.
+// AchievementsButton: opens the popup on click.
+//
+// AchievementsAlertIndicator (the badge on the lobby's achievements button): on while some achievement
+// is ready to claim; it checks again on AchievementsProgressChanged and AchievementsRewardClaimed.
+// Main thread only.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Label.h"
@@ -22,6 +26,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Validation.h"
 #include "engine/ui/Widgets.h"
+#include "game/ui/AlertIndicatorBase.h"
 #include "game/ui/ButtonUI.h"
 #include "game/ui/RewardContentUI.h"
 #include "game/ui/ScreenBase.h"
@@ -143,6 +148,17 @@ private:
     void OnClicked();
 
     Engine::Ref<UI::ButtonUI> button;
+};
+
+class AchievementsAlertIndicator : public AlertIndicatorBase {
+    ENGINE_COMPONENT(AchievementsAlertIndicator)
+public:
+    static void Describe(Engine::Fields<AchievementsAlertIndicator>& f) { f.Base<AlertIndicatorBase>(); }
+
+protected:
+    void AddListeners() override;
+    void RemoveListeners() override;
+    bool CheckConditions() override;
 };
 
 } // namespace Orvane::Achievements

@@ -17,6 +17,7 @@
 ENGINE_REGISTER_COMPONENT(Orvane::DailyQuests::DailyQuestContentUI);
 ENGINE_REGISTER_COMPONENT(Orvane::DailyQuests::DailyQuestsPopup);
 ENGINE_REGISTER_COMPONENT(Orvane::DailyQuests::DailyQuestsButton);
+ENGINE_REGISTER_COMPONENT(Orvane::DailyQuests::DailyQuestsAlertIndicator);
 ENGINE_REGISTER_COMPONENT(Orvane::DailyQuests::QuestController);
 
 namespace Orvane::DailyQuests {
@@ -291,6 +292,25 @@ void DailyQuestsButton::Validate(Engine::UI::ValidationReport& report) const {
 
 // ---------------------------------------------------------------------------------------------
 // In-battle banner
+
+void DailyQuestsAlertIndicator::AddListeners() {
+    EventBus::DailyQuestCompleted.Subscribe(this, [this](const DailyQuestConfig*) { UpdateState(); });
+    EventBus::DailyQuestsRewardClaimed.Subscribe(this, [this](const DailyQuestConfig*) { UpdateState(); });
+    EventBus::DailyQuestsUpdated.Subscribe(this, &DailyQuestsAlertIndicator::UpdateState);
+    EventBus::DailyQuestsViewed.Subscribe(this, &DailyQuestsAlertIndicator::UpdateState);
+}
+
+void DailyQuestsAlertIndicator::RemoveListeners() {
+    EventBus::DailyQuestCompleted.UnsubscribeAll(this);
+    EventBus::DailyQuestsRewardClaimed.UnsubscribeAll(this);
+    EventBus::DailyQuestsUpdated.UnsubscribeAll(this);
+    EventBus::DailyQuestsViewed.UnsubscribeAll(this);
+}
+
+bool DailyQuestsAlertIndicator::CheckConditions() {
+    const DailyQuestsManager& quests = Global::DailyQuestsManager();
+    return quests.HasNotViewedNewQuests() || quests.HasNotClaimedReward();
+}
 
 void QuestController::Awake() {
     if (Engine::GameObject* banner = questInfoObject.Get()) banner->SetActive(false);

@@ -21,6 +21,11 @@
 //
 // DailyQuestsButton: opens the popup on click with its designer-set isHaveClaimButton.
 //
+// DailyQuestsAlertIndicator (the badge on the lobby's quests button): on while today's set has not been
+// opened in the popup, else while some quest waits for its claim. It checks again on
+// DailyQuestCompleted, DailyQuestsRewardClaimed, DailyQuestsUpdated and DailyQuestsViewed, so a new
+// day's set lights it at once even while the popup shows the new quests.
+//
 // QuestController (on the gameplay screen): on DailyQuestCompleted shows a banner with the quest text
 // and "target / target": a pop-in over 0.5 s (OutBack), 2 s of game time, a pop-out over 0.5 s
 // (InBack) that leaves the banner's own scale, then the banner is hidden. Another completion during
@@ -37,6 +42,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/UpdateSystem.h"
 #include "game/progress/Reward.h"
+#include "game/ui/AlertIndicatorBase.h"
 #include "game/ui/ButtonUI.h"
 #include "game/ui/ScreenBase.h"
 
@@ -183,6 +189,17 @@ private:
 
     Engine::Ref<UI::ButtonUI> button;
     bool isHaveClaimButton = false;
+};
+
+class DailyQuestsAlertIndicator : public AlertIndicatorBase {
+    ENGINE_COMPONENT(DailyQuestsAlertIndicator)
+public:
+    static void Describe(Engine::Fields<DailyQuestsAlertIndicator>& f) { f.Base<AlertIndicatorBase>(); }
+
+protected:
+    void AddListeners() override;
+    void RemoveListeners() override;
+    bool CheckConditions() override;
 };
 
 class QuestController : public Engine::Component, public Engine::UI::IValidatable {

@@ -16,6 +16,9 @@
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/CurrencyDisplay.h"
+#include "game/ui/lobby/LobbyPanelButtons.h"
+#include "game/ui/lobby/LobbyScreen.h"
+#include "game/ui/lobby/pages/LobbyBattlePage.h"
 
 #include <gmock/gmock.h>
 
@@ -186,6 +189,55 @@ TEST_F(QuestsUI, ThePopupListsReadyHalfDoneAndClaimedAndAClaimMovesTheEntryToThe
         if (t->ID() != 2) claimed.push_back(t->ID());
     EXPECT_THAT(Ids(popup->Entries()), ::testing::ElementsAre(2, claimed[0], claimed[1]))
         << "claimed entries go last, in drawing order among themselves";
+}
+
+TEST_F(QuestsUI, TheLobbyBadgesLightForUnseenQuestsAndWaitingClaimsAndItsButtonOpensClaims) {
+    using UI::Lobby::ELobbyPanelButton;
+    // As the start-up sets them.
+    UI::Lobby::LobbyPanelButtons::Set(ELobbyPanelButton::DailyQuests,
+                                      {[] { return Global::DailyQuestsManager().IsAvailable(); },
+                                       [] { Global::DailyQuestsManager().ShowPopup(true); }});
+    UI::Lobby::LobbyPanelButtons::Set(ELobbyPanelButton::Achievements,
+                                      {[] { return Global::AchievementsManager().IsAvailable(); },
+                                       [] { Global::AchievementsManager().ShowPopup(); }});
+    auto* lobby =
+        ShowAndWait(ui->ShowScreen<UI::LobbyScreen>(std::make_shared<UI::LobbyScreen::Parameters>()));
+    ASSERT_NE(lobby, nullptr);
+    Engine::GameObject& page = lobby->BattlePage()->GetGameObject();
+    Engine::GameObject* questsButton = page.Find("SafeArea/LeftPanel/DailyQuestsButton");
+    Engine::GameObject* achievementsButton = page.Find("SafeArea/LeftPanel/AchievementsButton");
+    ASSERT_TRUE(questsButton && questsButton->ActiveInHierarchy());
+    ASSERT_TRUE(achievementsButton && achievementsButton->ActiveInHierarchy());
+    auto* quests = questsButton->GetComponentInChildren<DailyQuestsAlertIndicator>();
+    auto* achievements =
+        achievementsButton->GetComponentInChildren<Achievements::AchievementsAlertIndicator>();
+    ASSERT_TRUE(quests && achievements);
+    auto alpha = [](AlertIndicatorBase* badge) {
+        return badge->GetGameObject().GetComponent<Engine::UI::CanvasGroup>()->Alpha();
+    };
+    EXPECT_EQ(alpha(quests), 1.0f) << "today's set is not seen yet";
+    EXPECT_EQ(alpha(achievements), 0.0f);
+
+    Engine::UI::Canvas::UpdateCanvases();
+    Tap(*questsButton);
+    auto* popup = ShowAndWait(ui->GetScreen<DailyQuestsPopup>());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsHaveClaimButton()) << "the lobby opens the quests with their claim buttons";
+    EXPECT_EQ(alpha(quests), 0.0f) << "seen, nothing to claim";
+    popup->Hide();
+    StepSeconds(0.6f);
+
+    EventBus::LevelStarted.Raise(); // completes quest 3 and achievement 1
+    EXPECT_EQ(alpha(quests), 1.0f);
+    EXPECT_EQ(alpha(achievements), 1.0f);
+    QuestById(3)->ClaimReward();
+    EXPECT_EQ(alpha(quests), 0.0f);
+    Global::AchievementsManager().AchievementTrackers()[0]->ClaimReward();
+    EXPECT_EQ(alpha(achievements), 0.0f);
+
+    clock->Advance(12 * 3600 + 60); // past midnight
+    StepSeconds(0.25f);
+    EXPECT_EQ(alpha(quests), 1.0f) << "a new day's set";
 }
 
 TEST_F(QuestsUI, FromThePauseScreenThePopupShowsNoClaimButtons) {
