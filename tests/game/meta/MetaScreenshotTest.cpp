@@ -1,8 +1,9 @@
 // The quests and achievements as the player sees them, rendered offscreen on the shipped assets: the
 // banner of a completed quest over a running level, the quests popup with a claimed, a ready and a
-// started quest, and the achievements popup after some play. Every text must be readable and fit its
-// box, and the picture must hold more than a flat backdrop. The pictures go to meta-screens/ under the
-// test's working folder (build/debug/tests/) for a person to look at.
+// started quest, the achievements popup after some play, and, through the real start-up, the lobby
+// with the badges of a waiting quest and achievement and the popups its buttons open. Every text must be
+// readable and fit its box, and the picture must hold more than a flat backdrop. The pictures go to
+// meta-screens/ under the test's working folder (build/debug/tests/) for a person to look at.
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UI.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
@@ -24,7 +26,10 @@
 #include "game/meta/DailyQuestsUI.h"
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/UIController.h"
+#include "game/ui/lobby/LobbyScreen.h"
+#include "game/ui/lobby/pages/LobbyBattlePage.h"
 #include "support/EngineTest.h"
 #include "support/Screenshots.h"
 
@@ -33,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 using namespace Orvane;
@@ -198,6 +204,137 @@ TEST(MetaScreenshot, TheQuestBannerTheQuestsPopupAndTheAchievementsPopup) {
     ExpectReadable(achievements->GetGameObject());
     ASSERT_TRUE(app.WriteScreenshot(dir / "achievements_popup.png"));
     EXPECT_GT(Spread(dir / "achievements_popup.png"), 0.2f);
+    std::cout << "[ screenshot ] " << dir.string() << "\n";
+
+    app.Shutdown();
+    Engine::Localization::Clear();
+    Statics::ResetAll();
+    EventBus::ClearAllListeners();
+}
+
+/// A returning player on level 7 (quests and achievements open) to whom every system open by then has
+/// been announced.
+void StoreReturningPlayer(const std::filesystem::path& dir) {
+    ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
+    Progress::PlayerProgress& progress = Global::PlayerProgress();
+    progress.SetFirstLevelFinished();
+    progress.SetCompletedLevels(6);
+    CurrencyTypeExtensions::Add(ECurrencyType::Soft, 8240);
+    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 120);
+    using MetaSystems::EMetaSystemType;
+    for (EMetaSystemType t :
+         {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
+          EMetaSystemType::DailyQuests, EMetaSystemType::Achievements})
+        progress.MetaSystemsData().AddMetaSystem(t);
+    progress.Save();
+    Statics::ResetAll();
+    EventBus::ClearAllListeners();
+    Engine::KeyValueStore::Instance().Close();
+}
+
+TEST(MetaScreenshot, TheLobbyBadgesAndThePopupsItsButtonsOpen) {
+    Testing::TempDir data;
+    const std::filesystem::path dir = std::filesystem::current_path() / "meta-screens";
+    std::filesystem::create_directories(dir);
+    Statics::ResetAll();
+    EventBus::ClearAllListeners();
+    StoreReturningPlayer(data.Path());
+    Engine::AppOptions options =
+        Testing::OffscreenOptions(dir / "lobby_badges.png", data.Path(), Width, Height);
+    options.startScene = "Scenes/Start";
+    Engine::App app(options);
+    if (!app.Init() || !app.Device()) {
+        app.Shutdown();
+        GTEST_SKIP() << "no GL context here";
+    }
+    Testing::PinLoadedLibraries();
+    Engine::Localization::SetLanguage("English");
+    auto frameUntil = [&](const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i)
+            app.Frame();
+        return done();
+    };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            app.Frame();
+    };
+    auto tap = [&](Engine::GameObject& o) {
+        const glm::vec2 at = Engine::UI::RectTransform::Of(o).ScreenRect().Center();
+        Engine::Input::InjectDown(at);
+        app.Frame();
+        Engine::Input::InjectUp(at);
+        app.Frame();
+    };
+    auto take = [&](const char* name, Engine::GameObject& root) {
+        SCOPED_TRACE(name);
+        ExpectReadable(root);
+        ASSERT_TRUE(app.WriteScreenshot(dir / name));
+        EXPECT_GT(Spread(dir / name), 0.2f);
+    };
+    UI::UIController* ui = UI::UIController::Instance();
+    ASSERT_NE(ui, nullptr);
+    auto lobby = [&] { return ui->GetScreen<UI::LobbyScreen>(); };
+    ASSERT_TRUE(frameUntil(
+        [&] {
+            return lobby() && lobby()->IsShown() && ui->IsLobbyScreenActive() &&
+                   Global::LobbyScreenQueueManager().IsIdle();
+        },
+        900));
+
+    // One quest and one achievement done in the last level: both badges light.
+    const std::vector<DailyQuests::DailyQuestTracker*> quests = Global::DailyQuestsManager().QuestTrackers();
+    ASSERT_EQ(quests.size(), 3u);
+    int current = 0, target = 0;
+    quests[1]->GetProgress(current, target);
+    Feed(*quests[1], target);
+    Feed(*quests[2], 1);
+    for (int i = 0; i < 60; ++i)
+        EventBus::CubeDestroyed.Raise(nullptr);
+    for (int i = 0; i < 3; ++i)
+        EventBus::LevelStarted.Raise();
+    ASSERT_TRUE(Global::AchievementsManager().HasNotClaimedRewards());
+    frames(10);
+    const UI::Lobby::Pages::LobbyBattlePage* page = lobby()->BattlePage();
+    ASSERT_NE(page, nullptr);
+    Engine::GameObject& questsButton = page->DailyQuestsButton()->GetGameObject();
+    Engine::GameObject& achievementsButton = page->AchievementsButton()->GetGameObject();
+    ASSERT_TRUE(questsButton.ActiveInHierarchy() && achievementsButton.ActiveInHierarchy());
+    EXPECT_EQ(questsButton.GetComponentInChildren<DailyQuests::DailyQuestsAlertIndicator>()->IsShown(), true);
+    EXPECT_EQ(
+        achievementsButton.GetComponentInChildren<Achievements::AchievementsAlertIndicator>()->IsShown(),
+        true);
+    take("lobby_badges.png", lobby()->GetGameObject());
+
+    // The quests button opens the popup with its claim buttons.
+    tap(questsButton);
+    ASSERT_TRUE(frameUntil(
+        [&] {
+            auto* p = ui->GetScreen<DailyQuests::DailyQuestsPopup>();
+            return p && p->IsShown();
+        },
+        120));
+    frames(10);
+    auto* popup = ui->GetScreen<DailyQuests::DailyQuestsPopup>();
+    EXPECT_TRUE(popup->IsHaveClaimButton());
+    take("lobby_quests_popup.png", popup->GetGameObject());
+    tap(popup->Entries().front()->ClaimButton()->GetGameObject());
+    frames(5);
+    take("lobby_quests_popup_claimed.png", popup->GetGameObject());
+    popup->Hide();
+    ASSERT_TRUE(frameUntil([&] { return ui->IsLobbyScreenActive(); }, 120));
+    frames(70); // the gems have landed
+    EXPECT_FALSE(questsButton.GetComponentInChildren<DailyQuests::DailyQuestsAlertIndicator>()->IsShown());
+    take("lobby_after_claim.png", lobby()->GetGameObject());
+
+    tap(achievementsButton);
+    ASSERT_TRUE(frameUntil(
+        [&] {
+            auto* p = ui->GetScreen<Achievements::AchievementsPopup>();
+            return p && p->IsShown();
+        },
+        120));
+    frames(10);
+    take("lobby_achievements_popup.png", ui->GetScreen<Achievements::AchievementsPopup>()->GetGameObject());
     std::cout << "[ screenshot ] " << dir.string() << "\n";
 
     app.Shutdown();
