@@ -248,6 +248,7 @@ TEST(MetaScreenshot, TheLobbyBadgesAndThePopupsItsButtonsOpen) {
         GTEST_SKIP() << "no GL context here";
     }
     Testing::PinLoadedLibraries();
+    Engine::Random::InitState(11);
     Engine::Localization::SetLanguage("English");
     auto frameUntil = [&](const std::function<bool()>& done, int limit) {
         for (int i = 0; i < limit && !done(); ++i)
@@ -284,10 +285,15 @@ TEST(MetaScreenshot, TheLobbyBadgesAndThePopupsItsButtonsOpen) {
     // One quest and one achievement done in the last level: both badges light.
     const std::vector<DailyQuests::DailyQuestTracker*> quests = Global::DailyQuestsManager().QuestTrackers();
     ASSERT_EQ(quests.size(), 3u);
+    // Not by a level completion: in the lobby that would end a level that is not running.
+    std::vector<DailyQuests::DailyQuestTracker*> fed;
+    for (DailyQuests::DailyQuestTracker* q : quests)
+        if (q->Config().eventTracker->Kind() != "LevelComplete") fed.push_back(q);
+    ASSERT_FALSE(fed.empty());
     int current = 0, target = 0;
-    quests[1]->GetProgress(current, target);
-    Feed(*quests[1], target);
-    Feed(*quests[2], 1);
+    fed[0]->GetProgress(current, target);
+    Feed(*fed[0], target);
+    if (fed.size() > 1) Feed(*fed[1], 1);
     for (int i = 0; i < 60; ++i)
         EventBus::CubeDestroyed.Raise(nullptr);
     for (int i = 0; i < 3; ++i)

@@ -16,6 +16,7 @@
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/CurrencyDisplay.h"
+#include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/lobby/LobbyPanelButtons.h"
 #include "game/ui/lobby/LobbyScreen.h"
 #include "game/ui/lobby/pages/LobbyBattlePage.h"
@@ -224,8 +225,15 @@ TEST_F(QuestsUI, TheLobbyBadgesLightForUnseenQuestsAndWaitingClaimsAndItsButtonO
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->IsHaveClaimButton()) << "the lobby opens the quests with their claim buttons";
     EXPECT_EQ(alpha(quests), 0.0f) << "seen, nothing to claim";
+    // What the lobby queues meanwhile waits until the popup is gone.
+    bool queuedRan = false;
+    Global::LobbyScreenQueueManager().Initialize();
+    Global::LobbyScreenQueueManager().EnqueueProcess([&] { queuedRan = true; }, 0, true);
+    Step(5);
+    EXPECT_FALSE(queuedRan);
     popup->Hide();
     StepSeconds(0.6f);
+    EXPECT_TRUE(queuedRan);
 
     EventBus::LevelStarted.Raise(); // completes quest 3 and achievement 1
     EXPECT_EQ(alpha(quests), 1.0f);
