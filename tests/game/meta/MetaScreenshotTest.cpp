@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -127,8 +128,12 @@ TEST(MetaScreenshot, TheQuestBannerTheQuestsPopupAndTheAchievementsPopup) {
     CurrencyTypeExtensions::Add(ECurrencyType::Hard, 40);
     Global::AchievementsManager().Initialize();
     Global::DailyQuestsManager().Initialize();
-    const std::vector<DailyQuests::DailyQuestTracker*> quests = Global::DailyQuestsManager().QuestTrackers();
+    std::vector<DailyQuests::DailyQuestTracker*> quests = Global::DailyQuestsManager().QuestTrackers();
     ASSERT_EQ(quests.size(), 3u);
+    // A level completion would end the level on show: quests of that kind are fed last.
+    std::stable_partition(quests.begin(), quests.end(), [](const DailyQuests::DailyQuestTracker* q) {
+        return q->Config().eventTracker->Kind() != "LevelComplete";
+    });
 
     Engine::GameObject* canvas = Engine::Instantiate(std::string_view("UI/Templates/GameCanvas"));
     ASSERT_NE(canvas, nullptr);
