@@ -40,6 +40,10 @@ namespace Talents {
 class TalentsManager;
 class TalentsParameters;
 } // namespace Talents
+namespace BattlePass {
+class BattlePassManager;
+class BattlePassParameters;
+} // namespace BattlePass
 namespace Levels {
 class LevelsParameters;
 class LevelEditorParameters;
@@ -136,6 +140,7 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::DaysInGameManager, DaysInGameManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Balls::BallsManager, BallsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Talents::TalentsManager, TalentsManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::BattlePass::BattlePassManager, BattlePassManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Perks::PerksManager, PerksManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Servives::Ads::AdsManager, AdsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::IAP::IAPManager, IAPManager)
@@ -150,6 +155,7 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::CreativesParameters, CreativesParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Balls::BallsParameters, BallsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Talents::TalentsParameters, TalentsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::BattlePass::BattlePassParameters, BattlePassParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelsParameters, LevelsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelEditorParameters, LevelEditorParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Servives::Ads::AdsParameters, AdsParameters)

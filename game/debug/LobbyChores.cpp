@@ -1,5 +1,6 @@
 #include "game/debug/LobbyChores.h"
 
+#include "game/debug/BattlePassChore.h"
 #include "game/debug/ClaimAchievementsChore.h"
 #include "game/debug/ClaimQuestsChore.h"
 #include "game/debug/PlayLevelChore.h"
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<LobbyChore>> MakeLobbyChores() {
     std::vector<std::unique_ptr<LobbyChore>> chores;
     chores.push_back(std::make_unique<ClaimQuestsChore>());
     chores.push_back(std::make_unique<ClaimAchievementsChore>());
+    chores.push_back(std::make_unique<BattlePassChore>());
     chores.push_back(std::make_unique<PlayLevelChore>());
     return chores;
 }

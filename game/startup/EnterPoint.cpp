@@ -14,8 +14,11 @@
 #include "game/core/Global.h"
 #include "game/core/TimeManager.h"
 #include "game/debug/AutoplayBot.h"
+#include "game/gameplay/LevelRewards.h"
 #include "game/gameplay/perks/PerksManager.h"
 #include "game/meta/Achievements.h"
+#include "game/meta/BattlePassManager.h"
+#include "game/meta/BattlePassPopups.h"
 #include "game/meta/DailyQuests.h"
 #include "game/meta/MetaSystemsController.h"
 #include "game/progress/DaysInGameManager.h"
@@ -38,7 +41,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // [in brackets] the steps that are here; the others join in their place when they are built:
     //   [1 clock offset], [2 ads parameters], 3 store, [4 perks], [5 system unlocking], [6 purchases],
     //   7 daily rewards, [8 achievements], [9 daily quests], [10 day counting], 11 tutorials, [12 balls],
-    //   [13 lobby queue], [14 talents], 15 battle pass, 16 content packs, 17 ranks, [18 debug menu],
+    //   [13 lobby queue], [14 talents], [15 battle pass], 16 content packs, 17 ranks, [18 debug menu],
     //   19 analytics; then GameInitialized (the game controller loads the main scene).
     // A system with a button on the lobby's battle page says what it does in its own step
     // (UI::Lobby::LobbyPanelButtons::Set), since this table knows both the system and the lobby.
@@ -81,6 +84,19 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
         {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},
         {"LobbyScreenQueueManager.Initialize", [] { Global::LobbyScreenQueueManager().Initialize(); }},
         {"TalentsManager.Initialize", [] { Global::TalentsManager().Initialize(); }},
+        {"BattlePassManager.Initialize",
+         [] {
+             Global::BattlePassManager().Initialize();
+             // A level's result turns the experience of its cubes into its reward.
+             Flow::LevelRewards::SetGainedBattlePassExperience(
+                 [] { return Global::BattlePassManager().GainedExperience(); });
+             UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::BattlePass,
+                                               {[] { return Global::BattlePassManager().IsSeasonActive(); },
+                                                [] {
+                                                    if (UI::UIController* ui = Global::UIController())
+                                                        ui->ShowScreen<BattlePass::BattlePassPopup>();
+                                                }});
+         }},
         {"DebugMenu",
          [] {
              if (IsDebugMode()) CreateDebugMenu();

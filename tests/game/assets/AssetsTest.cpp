@@ -17,6 +17,7 @@
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
 #include "game/meta/Achievements.h"
+#include "game/meta/BattlePassParameters.h"
 #include "game/meta/DailyQuests.h"
 #include "game/meta/MetaSystemsParameters.h"
 #include "game/progress/Reward.h"
@@ -48,6 +49,11 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/CreativesParameters", [] { Global::CreativesParameters(); }},
         {"Parameters/BallsParameters", [] { Global::BallsParameters(); }},
         {"Parameters/TalentsParameters", [] { Global::TalentsParameters(); }},
+        {"Parameters/BattlePassParameters", [] { Global::BattlePassParameters(); }},
+        // The season designs load with the battle pass's parameters, which name them.
+        {"Parameters/BattlePass/SeasonFrost", [] { Global::BattlePassParameters(); }},
+        {"Parameters/BattlePass/SeasonEmber", [] { Global::BattlePassParameters(); }},
+        {"Parameters/BattlePass/SeasonJungle", [] { Global::BattlePassParameters(); }},
         {"Parameters/LevelsParameters", [] { Global::LevelsParameters(); }},
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
