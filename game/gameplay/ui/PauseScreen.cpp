@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Layout.h"
+#include "game/core/EventBus.h"
 #include "game/core/GameMode.h"
 #include "game/core/Global.h"
 #include "game/core/UpdateSystem.h"
@@ -30,6 +32,9 @@ void PauseScreen::Show(std::shared_ptr<ScreenParameters> p) {
     // The quests are looked at here but claimed in the lobby (the button opens them without claims).
     if (Engine::GameObject* quests = dailyQuestsButtonObject.Get())
         quests->SetActive(Global::DailyQuestsManager().IsAvailable() && !GameMode::IsContentMode());
+    if (ButtonUI* b = exitButton.Get()) HideEmptyRow(&b->GetGameObject());
+    if (Engine::GameObject* quests = dailyQuestsButtonObject.Get()) HideEmptyRow(quests);
+    EventBus::ScreenHidden.Subscribe(this, &PauseScreen::OnAnyScreenHidden);
 
     const std::vector<const Perks::PerkConfig*> taken = Global::PerksManager().SelectedPerks();
     if (Engine::UI::RectTransform* root = perksRoot.Get(); root && perkButtonPrefab) {
@@ -77,7 +82,25 @@ void PauseScreen::OnExitClicked() {
     p->YesButtonClicked = [self] {
         if (PauseScreen* s = self.Get()) s->OnExitConfirmed();
     };
-    ui->ShowScreen<ConfirmPopup>(p);
+    if (ConfirmPopup* popup = ui->ShowScreen<ConfirmPopup>(p)) {
+        confirm = popup;
+        if (Engine::GameObject* card = panel.Get()) card->SetActive(false);
+    }
+}
+
+void PauseScreen::OnAnyScreenHidden(ScreenBase* screen) {
+    // The player stayed: the panel comes back.
+    if (!screen || screen != confirm.Get() || exiting) return;
+    confirm.Reset();
+    if (Engine::GameObject* card = panel.Get()) card->SetActive(true);
+}
+
+void PauseScreen::HideEmptyRow(Engine::GameObject* button) {
+    Engine::Transform* row = button ? button->GetTransform().Parent() : nullptr;
+    if (!row || !row->GetGameObject().GetComponent<Engine::UI::HorizontalLayoutGroup>()) return;
+    for (Engine::Transform* child : row->Children())
+        if (child->GetGameObject().ActiveSelf()) return;
+    row->GetGameObject().SetActive(false);
 }
 
 void PauseScreen::OnExitConfirmed() {
@@ -102,6 +125,7 @@ void PauseScreen::OnScreenHidden() {
 }
 
 void PauseScreen::OnDestroy() {
+    EventBus::ScreenHidden.Unsubscribe(this, &PauseScreen::OnAnyScreenHidden);
     // Destroyed with every other screen (the scene was left): the game must not stay paused.
     Resume();
 }
