@@ -51,69 +51,70 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // The audio manager needs no step: it is an object of the start scene and reads the sound and music
     // switches from the progress when it starts (or at its first use, if that comes first); the
     // vibration switch reaches the haptics service in PlayerProgress::Initialize, called from Awake.
-    static const InitializationStep steps[] =
-    { {"TimeManager.RefreshTimeOffset", [] { TimeManager::RefreshTimeOffset(); }},
-      {"AdsManager.Initialize",
-       [] {
-           Servives::Ads::AdsManager& ads = Global::AdsManager();
-           if (!ads.Provider()) ads.SetProvider(std::make_unique<UI::PromoRewardedProvider>());
-           ads.Initialize(Global::AdsParameters());
-       }},
-      {"StoreManager.Initialize", [] { Global::StoreManager().Initialize(); }},
-      {"PerksManager.Initialize", [] { Global::PerksManager().Initialize(); }},
-      {"MetaSystemsController.Initialize",
-       [] {
-           MetaSystems::MetaSystemsController& systems = Global::MetaSystemsController();
-           systems.Initialize();
-           systems.SetPresenter(&UI::NewMetaSystemScreen::Present);
-       }},
-      {"IAPManager.Initialize", [] { Global::IAPManager().Initialize(); }},
-      {"DailyRewardsManager.Initialize", [] {
-           DailyRewards::DailyRewardsManager& daily = Global::DailyRewardsManager();
-           if (!daily.Screens()) daily.SetScreens(std::make_unique<UI::DailyRewardsScreens>());
-           daily.Initialize();
-           UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::DailyRewards,
-                                             {[] { return Global::DailyRewardsManager().IsAvailable(); },
-                                              [] { Global::DailyRewardsManager().ShowPopup(); }});
-           {"AchievementsManager.Initialize",
-            [] {
-                Global::AchievementsManager().Initialize();
-                UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::Achievements,
-                                                  {[] { return Global::AchievementsManager().IsAvailable(); },
-                                                   [] { Global::AchievementsManager().ShowPopup(); }});
-            }},
-               {"DailyQuestsManager.Initialize",
-                [] {
-                    Global::DailyQuestsManager().Initialize();
-                    // The lobby's button always opens the popup with its claim buttons: rewards are claimed
-                    // there.
-                    UI::Lobby::LobbyPanelButtons::Set(
-                        UI::Lobby::ELobbyPanelButton::DailyQuests,
-                        {[] { return Global::DailyQuestsManager().IsAvailable(); },
-                         [] { Global::DailyQuestsManager().ShowPopup(true); }});
-                }},
-               {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
-               {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},
-               {"LobbyScreenQueueManager.Initialize", [] { Global::LobbyScreenQueueManager().Initialize(); }},
-               {"TalentsManager.Initialize", [] { Global::TalentsManager().Initialize(); }},
-               {"BattlePassManager.Initialize",
-                [] {
-                    Global::BattlePassManager().Initialize();
-                    // A level's result turns the experience of its cubes into its reward.
-                    Flow::LevelRewards::SetGainedBattlePassExperience(
-                        [] { return Global::BattlePassManager().GainedExperience(); });
-                    UI::Lobby::LobbyPanelButtons::Set(
-                        UI::Lobby::ELobbyPanelButton::BattlePass,
-                        {[] { return Global::BattlePassManager().IsSeasonActive(); },
-                         [] {
-                             if (UI::UIController* ui = Global::UIController())
-                                 ui->ShowScreen<BattlePass::BattlePassPopup>();
-                         }});
-                }},
-               {"DebugMenu", [] {
-                    if (IsDebugMode()) CreateDebugMenu();
-                }},
-       };
+    static const InitializationStep steps[] = {
+        {"TimeManager.RefreshTimeOffset", [] { TimeManager::RefreshTimeOffset(); }},
+        {"AdsManager.Initialize",
+         [] {
+             Servives::Ads::AdsManager& ads = Global::AdsManager();
+             if (!ads.Provider()) ads.SetProvider(std::make_unique<UI::PromoRewardedProvider>());
+             ads.Initialize(Global::AdsParameters());
+         }},
+        {"StoreManager.Initialize", [] { Global::StoreManager().Initialize(); }},
+        {"PerksManager.Initialize", [] { Global::PerksManager().Initialize(); }},
+        {"MetaSystemsController.Initialize",
+         [] {
+             MetaSystems::MetaSystemsController& systems = Global::MetaSystemsController();
+             systems.Initialize();
+             systems.SetPresenter(&UI::NewMetaSystemScreen::Present);
+         }},
+        {"IAPManager.Initialize", [] { Global::IAPManager().Initialize(); }},
+        {"DailyRewardsManager.Initialize",
+         [] {
+             DailyRewards::DailyRewardsManager& daily = Global::DailyRewardsManager();
+             if (!daily.Screens()) daily.SetScreens(std::make_unique<UI::DailyRewardsScreens>());
+             daily.Initialize();
+             UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::DailyRewards,
+                                               {[] { return Global::DailyRewardsManager().IsAvailable(); },
+                                                [] { Global::DailyRewardsManager().ShowPopup(); }});
+         }},
+        {"AchievementsManager.Initialize",
+         [] {
+             Global::AchievementsManager().Initialize();
+             UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::Achievements,
+                                               {[] { return Global::AchievementsManager().IsAvailable(); },
+                                                [] { Global::AchievementsManager().ShowPopup(); }});
+         }},
+        {"DailyQuestsManager.Initialize",
+         [] {
+             Global::DailyQuestsManager().Initialize();
+             // The lobby's button always opens the popup with its claim buttons: rewards are claimed
+             // there.
+             UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::DailyQuests,
+                                               {[] { return Global::DailyQuestsManager().IsAvailable(); },
+                                                [] { Global::DailyQuestsManager().ShowPopup(true); }});
+         }},
+        {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
+        {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},
+        {"LobbyScreenQueueManager.Initialize", [] { Global::LobbyScreenQueueManager().Initialize(); }},
+        {"TalentsManager.Initialize", [] { Global::TalentsManager().Initialize(); }},
+        {"BattlePassManager.Initialize",
+         [] {
+             Global::BattlePassManager().Initialize();
+             // A level's result turns the experience of its cubes into its reward.
+             Flow::LevelRewards::SetGainedBattlePassExperience(
+                 [] { return Global::BattlePassManager().GainedExperience(); });
+             UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::BattlePass,
+                                               {[] { return Global::BattlePassManager().IsSeasonActive(); },
+                                                [] {
+                                                    if (UI::UIController* ui = Global::UIController())
+                                                        ui->ShowScreen<BattlePass::BattlePassPopup>();
+                                                }});
+         }},
+        {"DebugMenu",
+         [] {
+             if (IsDebugMode()) CreateDebugMenu();
+         }},
+    };
     return steps;
 }
 
