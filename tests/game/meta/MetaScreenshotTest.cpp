@@ -218,7 +218,7 @@ TEST(MetaScreenshot, TheQuestBannerTheQuestsPopupAndTheAchievementsPopup) {
 }
 
 /// A returning player on level 7 (quests and achievements open) to whom every system open by then has
-/// been announced.
+/// been announced and who has taken today's daily reward (so nothing covers the lobby when it comes up).
 void StoreReturningPlayer(const std::filesystem::path& dir) {
     ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
     Progress::PlayerProgress& progress = Global::PlayerProgress();
@@ -231,6 +231,8 @@ void StoreReturningPlayer(const std::filesystem::path& dir) {
          {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
           EMetaSystemType::DailyQuests, EMetaSystemType::Achievements})
         progress.MetaSystemsData().AddMetaSystem(t);
+    progress.DailyRewardsData().SetLastDateInGame();
+    progress.DailyRewardsData().AdditionalDailyRewardsCountReceived();
     progress.Save();
     Statics::ResetAll();
     EventBus::ClearAllListeners();
