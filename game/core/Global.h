@@ -26,6 +26,7 @@ class CoroutinesHolder;
 class VFXManager;
 class DaysInGameManager;
 class DebugParameters;
+class FeelParameters;
 class CreativesParameters;
 class GeneralParameters;
 namespace Audio {
@@ -83,6 +84,22 @@ namespace Integrations::IAP {
 class IAPManager;
 class IAPBank;
 } // namespace Integrations::IAP
+namespace Store {
+class StoreManager;
+class StoreParameters;
+} // namespace Store
+namespace DailyRewards {
+class DailyRewardsManager;
+class DailyRewardsParameters;
+} // namespace DailyRewards
+namespace DailyQuests {
+class DailyQuestsManager;
+class DailyQuestsParameters;
+} // namespace DailyQuests
+namespace Achievements {
+class AchievementsManager;
+class AchievementsParameters;
+} // namespace Achievements
 
 #define ORVANE_GLOBAL_MANAGER(Type, Name)                                                                    \
     template <class T = Type> static T& Name() {                                                             \
@@ -136,6 +153,10 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::Perks::PerksManager, PerksManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Servives::Ads::AdsManager, AdsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::IAP::IAPManager, IAPManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Store::StoreManager, StoreManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::DailyRewards::DailyRewardsManager, DailyRewardsManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::DailyQuests::DailyQuestsManager, DailyQuestsManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Achievements::AchievementsManager, AchievementsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::MetaSystems::MetaSystemsController, MetaSystemsController)
     ORVANE_GLOBAL_MANAGER(Orvane::UI::Lobby::LobbyScreenQueueManager, LobbyScreenQueueManager)
 
@@ -143,12 +164,17 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::DebugParameters, DebugParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::CreativesParameters, CreativesParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::FeelParameters, FeelParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Balls::BallsParameters, BallsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Talents::TalentsParameters, TalentsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::BattlePass::BattlePassParameters, BattlePassParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelsParameters, LevelsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelEditorParameters, LevelEditorParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Servives::Ads::AdsParameters, AdsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Store::StoreParameters, StoreParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::DailyRewards::DailyRewardsParameters, DailyRewardsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::DailyQuests::DailyQuestsParameters, DailyQuestsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Achievements::AchievementsParameters, AchievementsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::MetaSystems::MetaSystemsParameters, MetaSystemsParameters)
 
     // Data banks.

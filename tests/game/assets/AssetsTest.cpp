@@ -13,13 +13,18 @@
 #include "game/core/DebugParameters.h"
 #include "game/core/Global.h"
 #include "game/gameplay/CreativesParameters.h"
+#include "game/gameplay/FeelParameters.h"
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
+#include "game/meta/Achievements.h"
 #include "game/meta/BattlePassParameters.h"
+#include "game/meta/DailyQuests.h"
+#include "game/meta/DailyRewardsParameters.h"
 #include "game/meta/MetaSystemsParameters.h"
 #include "game/progress/Reward.h"
 #include "game/store/IAP.h"
+#include "game/store/StoreParameters.h"
 #include "game/talents/TalentsParameters.h"
 
 #include <functional>
@@ -45,6 +50,7 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/GeneralParameters", [] { Global::GeneralParameters(); }},
         {"Parameters/DebugParameters", [] { Global::DebugParameters(); }},
         {"Parameters/CreativesParameters", [] { Global::CreativesParameters(); }},
+        {"Parameters/FeelParameters", [] { Global::FeelParameters(); }},
         {"Parameters/BallsParameters", [] { Global::BallsParameters(); }},
         {"Parameters/TalentsParameters", [] { Global::TalentsParameters(); }},
         {"Parameters/BattlePassParameters", [] { Global::BattlePassParameters(); }},
@@ -55,6 +61,10 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/LevelsParameters", [] { Global::LevelsParameters(); }},
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
+        {"Parameters/StoreParameters", [] { Global::StoreParameters(); }},
+        {"Parameters/DailyRewardsParameters", [] { Global::DailyRewardsParameters(); }},
+        {"Parameters/DailyQuestsParameters", [] { Global::DailyQuestsParameters(); }},
+        {"Parameters/AchievementsParameters", [] { Global::AchievementsParameters(); }},
         {"Parameters/MetaSystemsParameters", [] { Global::MetaSystemsParameters(); }},
         {"Parameters/RewardContentsConfig",
          [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},
