@@ -1,10 +1,14 @@
 #include "game/debug/LobbyChores.h"
 
+#include "game/debug/BallsChore.h"
 #include "game/debug/BattlePassChore.h"
+#include "game/debug/ClaimAchievementsChore.h"
+#include "game/debug/ClaimQuestsChore.h"
 #include "game/debug/DailyRewardsChore.h"
 #include "game/debug/PlayContentChore.h"
 #include "game/debug/PlayLevelChore.h"
 #include "game/debug/StoreChore.h"
+#include "game/debug/TalentsChore.h"
 
 namespace Orvane::Debug {
 
@@ -20,8 +24,12 @@ std::vector<std::unique_ptr<LobbyChore>> MakeLobbyChores() {
     //   5. PlayLevel: back to the battle tab and press start
     std::vector<std::unique_ptr<LobbyChore>> chores;
     chores.push_back(std::make_unique<DailyRewardsChore>());
+    chores.push_back(std::make_unique<ClaimQuestsChore>());
+    chores.push_back(std::make_unique<ClaimAchievementsChore>());
     chores.push_back(std::make_unique<BattlePassChore>());
     chores.push_back(std::make_unique<StoreChore>());
+    chores.push_back(std::make_unique<BallsChore>());
+    chores.push_back(std::make_unique<TalentsChore>());
     chores.push_back(std::make_unique<PlayContentChore>());
     chores.push_back(std::make_unique<PlayLevelChore>());
     return chores;

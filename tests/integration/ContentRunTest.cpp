@@ -24,12 +24,14 @@ std::string ReadText(const std::filesystem::path& path) {
 TEST(ContentRun, TheBotWinsAPictureLevelAndThePackAndThePointsAreSaved) {
     Testing::TempDir dir;
     {
-        // Seven levels won, a small board; every other field takes its new-game value.
+        // Seven levels won, five balls of different levels (the bot's merges between levels would
+        // otherwise thin out the board before the picture level); every other field takes its
+        // new-game value.
         Engine::KeyValueStore store;
         ASSERT_TRUE(store.Open(dir.Path()));
         store.SetString("Progress", R"({"isFirstLevelFinished":true,"completedLevels":7,)"
-                                    R"("ballsData":{"balls":{"columns":[{"cells":[3,2]},{"cells":[2,1]},)"
-                                    R"({"cells":[0,0]}]},"inventoryUpgradeLevel":0}})");
+                                    R"("ballsData":{"balls":{"columns":[{"cells":[5,4]},{"cells":[3,2]},)"
+                                    R"({"cells":[1,0]}]},"inventoryUpgradeLevel":0}})");
         ASSERT_TRUE(store.Save());
         store.Close();
     }
