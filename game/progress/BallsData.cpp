@@ -32,29 +32,30 @@ void BallsData::Initialize() {
     if (!creative.CreativeMode()) return;
     const auto& sizes = Global::BallsParameters().InventorySizes();
     const glm::ivec2 size = SizeOrFallback(sizes, sizes.empty() ? 0 : sizes.size() - 1, "last");
-    balls.Resize(size.x, size.y);
+    Matrix<int32_t>& board = creativeBalls.emplace();
+    board.Resize(size.x, size.y);
     const std::vector<int32_t>& levels = creative.Balls();
     size_t i = 0;
-    for (auto cell : balls) {
-        balls(cell.X(), cell.Y()) = i < levels.size() ? levels[i] : 0;
+    for (auto cell : board) {
+        board(cell.X(), cell.Y()) = i < levels.size() ? levels[i] : 0;
         ++i;
     }
 }
 
 void BallsData::SetLevel(int x, int y, int32_t level) {
-    if (!balls.Contains(x, y)) {
-        Engine::Log::Error("ball board: cell ({}, {}) is outside the {} x {} board", x, y, balls.Width(),
-                           balls.Height());
+    if (!Balls().Contains(x, y)) {
+        Engine::Log::Error("ball board: cell ({}, {}) is outside the {} x {} board", x, y, Balls().Width(),
+                           Balls().Height());
         return;
     }
-    balls(x, y) = level;
+    Balls()(x, y) = level;
     SaveProgress();
 }
 
 void BallsData::Purchase() {
-    for (auto cell : balls) {
+    for (auto cell : Balls()) {
         if (cell.Value() != 0) continue;
-        balls(cell.X(), cell.Y()) = 1;
+        Balls()(cell.X(), cell.Y()) = 1;
         EventBus::BallChanged.Raise(cell.X(), cell.Y());
         SaveProgress();
         return;
@@ -62,9 +63,9 @@ void BallsData::Purchase() {
 }
 
 void BallsData::Sell(int x, int y) {
-    if (!balls.Contains(x, y)) {
-        Engine::Log::Error("ball board: cell ({}, {}) is outside the {} x {} board", x, y, balls.Width(),
-                           balls.Height());
+    if (!Balls().Contains(x, y)) {
+        Engine::Log::Error("ball board: cell ({}, {}) is outside the {} x {} board", x, y, Balls().Width(),
+                           Balls().Height());
         return;
     }
     SetLevel(x, y, 0);

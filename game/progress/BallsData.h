@@ -3,25 +3,30 @@
 // y the row; cells are visited row-major. Every change saves the whole progress at once.
 //
 // CreateMatrix makes a new game's board: the first configured size with one level-1 ball at (0, 0).
-// Initialize runs at every load and acts only in creative mode (the largest board, filled from the
-// creative parameters). A missing or empty size list falls back to a 1 x 1 board with an error line,
-// so the board always holds its first ball.
+// Initialize runs at every load and acts only in creative mode: the game then plays on a board of its
+// own (the largest size, filled from the creative parameters) that is never saved; the document keeps
+// the player's real board as it was, whatever is bought, merged or sold meanwhile. A missing or empty
+// size list falls back to a 1 x 1 board with an error line, so the board always holds its first ball.
 #include "engine/scene/Reflect.h"
 #include "game/core/Matrix.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Orvane::Progress {
 
 class BallsData {
 public:
-    Matrix<int32_t>& Balls() { return balls; }
-    const Matrix<int32_t>& Balls() const { return balls; }
+    /// The board being played (the creative one in creative mode).
+    Matrix<int32_t>& Balls() { return creativeBalls ? *creativeBalls : balls; }
+    const Matrix<int32_t>& Balls() const { return creativeBalls ? *creativeBalls : balls; }
+    /// The board the document keeps.
+    const Matrix<int32_t>& SavedBalls() const { return balls; }
     int32_t InventoryUpgradeLevel() const { return inventoryUpgradeLevel; }
 
     /// A new game's board: first configured size, a level-1 ball at (0, 0); saves.
     void CreateMatrix();
-    /// Applies the creative-mode board when that mode is on; never saves.
+    /// Puts the creative board in play when that mode is on; never saves.
     void Initialize();
     /// Sets one cell (ignored outside the board); saves.
     void SetLevel(int x, int y, int32_t level);
@@ -40,6 +45,7 @@ public:
 private:
     Matrix<int32_t> balls;
     int32_t inventoryUpgradeLevel = 0;
+    std::optional<Matrix<int32_t>> creativeBalls; // never in the document
 };
 
 } // namespace Orvane::Progress
