@@ -80,11 +80,12 @@ void BM_ComponentsFrame1000Cubes(benchmark::State& state) {
     }
     app.Frame(); // first frame: meshes, materials, glyphs
     glFinish();
-    double submit = 0, render = 0;
+    double submit = 0, labelSubmit = 0, render = 0;
     for (auto _ : state) {
         app.Frame();
         glFinish();
         submit += Engine::RenderSystem::Current()->LastFrame().SubmitMs;
+        labelSubmit += Engine::RenderSystem::Current()->LastFrame().LabelSubmitMs;
         render += Engine::RenderSystem::Current()->LastFrame().TotalMs;
     }
     const Engine::RenderFrameInfo& info = Engine::RenderSystem::Current()->LastFrame();
@@ -92,8 +93,10 @@ void BM_ComponentsFrame1000Cubes(benchmark::State& state) {
     state.counters["draw_calls"] = info.Stats.DrawCalls;
     state.counters["instances"] = info.Stats.Instances;
     state.counters["glyphs"] = info.Stats.Glyphs;
+    state.counters["triangles"] = info.Stats.Triangles;
     // Walking the components and submitting them, and the whole render call without the GPU wait.
     state.counters["submit_cpu_ms"] = submit / n;
+    state.counters["label_submit_cpu_ms"] = labelSubmit / n;
     state.counters["render_cpu_ms"] = render / n;
     app.Shutdown();
 }
@@ -193,19 +196,42 @@ void Report(benchmark::State& state, const FrameStats& s) {
     state.counters["end_frame_cpu_ms"] = s.EndFrameMs;
 }
 
-// CPU cost of submitting 1,000 cubes and their labels (resolving overrides, building glyph quads).
+// CPU cost of submitting 1,000 cubes (resolving overrides), without (0) and with (1) their labels; the
+// difference is what the labels cost, the figure the label component is held to.
 void BM_Submit1000Cubes(benchmark::State& state) {
     Bench& b = Shared();
     if (!b.Render) {
         state.SkipWithError("no GL context");
         return;
     }
+    const bool labels = state.range(0) != 0;
     for (auto _ : state) {
-        b.Submit(true);
+        b.Submit(labels);
         b.Render->DiscardFrame();
     }
 }
-BENCHMARK(BM_Submit1000Cubes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Submit1000Cubes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The labels alone: 1,000 glyph runs of two digits each.
+void BM_SubmitLabels1000(benchmark::State& state) {
+    Bench& b = Shared();
+    if (!b.Render) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    for (auto _ : state) {
+        b.Render->BeginFrame(b.Cam, b.Size);
+        for (size_t i = 0; i < b.Labels.size(); ++i) {
+            GlyphRun run;
+            run.Quads = b.Labels[i];
+            run.Atlas = &b.Font.Atlas();
+            run.Model = b.LabelModels[i];
+            b.Render->SubmitGlyphs(run);
+        }
+        b.Render->DiscardFrame();
+    }
+}
+BENCHMARK(BM_SubmitLabels1000)->Unit(benchmark::kMillisecond);
 
 // One whole frame: submit, draw (shadows, outlines, bloom, labels), and wait for the GPU to finish.
 void BM_Frame1000Cubes(benchmark::State& state) {

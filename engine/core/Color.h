@@ -1,5 +1,10 @@
 #pragma once
-// Linear RGBA colour in 0..1, as designers write it: "#rrggbb", "#rrggbbaa" or [r, g, b, a].
+// An RGBA colour of four floats, as designers write it in JSON: "#rgb", "#rrggbb", "#rrggbbaa",
+// [r, g, b] or [r, g, b, a] (the reader is Serializer<Color> in engine/scene/Reflect.h). The numbers are
+// the designer's on-screen (sRGB) values, 0..1 for ordinary colours, and are kept as given: nothing here
+// clamps them (the 3D renderer converts to linear light and lets values above 1 glow). FromHex refuses
+// anything but those three hex forms with nothing; ToHex clamps each channel to 0..1 and rounds it to
+// 8 bits, so a colour outside 0..1 does not survive a round trip. Lerp mixes each channel, t unclamped.
 #include <glm/vec4.hpp>
 #include <optional>
 #include <string>

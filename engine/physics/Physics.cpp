@@ -15,7 +15,8 @@ PhysicsSystem* gSystem = nullptr;
 struct LayerMatrix {
     uint32_t rows[32];
     LayerMatrix() {
-        for (uint32_t& r : rows) r = 0xFFFFFFFFu;
+        for (uint32_t& r : rows)
+            r = 0xFFFFFFFFu;
     }
 };
 
@@ -28,14 +29,22 @@ glm::vec3 gGravity{0.0f, -9.81f, 0.0f};
 
 const bool kRegistered = AppSystems::Register([] { return std::make_unique<PhysicsSystem>(); });
 
-uint64_t PackId(const Object* o) { return o->Id().Packed(); }
+uint64_t PackId(const Object* o) {
+    return o->Id().Packed();
+}
 
 template <class T> T* Resolve(uint64_t packed) {
     return dynamic_cast<T*>(ObjectTable::Resolve(ObjectId::FromPacked(packed)));
 }
 
+// Exact equality, the translation first: a moved object almost always differs there.
+bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
+    return a[3] == b[3] && a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
 bool PoseDiffers(const glm::vec3& a, const glm::quat& qa, const glm::vec3& b, const glm::quat& qb) {
-    return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec3(1e-6f))) || std::fabs(glm::dot(qa, qb)) < 0.999999f;
+    return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec3(1e-6f))) ||
+           std::fabs(glm::dot(qa, qb)) < 0.999999f;
 }
 
 Physics::PhysicsMaterial ToMaterial(const PhysicMaterialSettings& s) {
@@ -47,13 +56,17 @@ Physics::PhysicsMaterial ToMaterial(const PhysicMaterialSettings& s) {
 // ---------------------------------------------------------------------------
 // Colliders
 
-Rigidbody* Collider::AttachedRigidbody() const { return attachedTo.Get(); }
+Rigidbody* Collider::AttachedRigidbody() const {
+    return attachedTo.Get();
+}
 
 void Collider::Refresh() {
     if (gSystem) gSystem->MarkDirty(*this);
 }
 
-glm::vec3 Collider::WorldCenter() const { return GetTransform().TransformPoint(center); }
+glm::vec3 Collider::WorldCenter() const {
+    return GetTransform().TransformPoint(center);
+}
 
 void Collider::OnEnable() {
     if (!gSystem) return;
@@ -72,7 +85,9 @@ void Collider::OnDisable() {
     std::erase(gSystem->colliders, Id());
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 Physics::ColliderDesc BoxCollider::Shape(const glm::vec3& s) const {
     return Physics::ColliderDesc::Box(glm::abs(size * s), center * s);
@@ -105,12 +120,16 @@ void Rigidbody::EnsureBody() {
     body = gSystem->World().CreateBody(d);
     lastPosition = d.Position;
     lastRotation = d.Rotation;
+    posed = false;
 }
 
 void Rigidbody::OnEnable() {
     if (!gSystem) return;
-    if (body.IsNull()) EnsureBody();
-    else gSystem->World().SetEnabled(body, true);
+    posed = false;
+    if (body.IsNull())
+        EnsureBody();
+    else
+        gSystem->World().SetEnabled(body, true);
     gSystem->bodies.push_back(Id());
     gSystem->attachmentsDirty = true;
 }
@@ -142,6 +161,7 @@ void Rigidbody::SetVelocity(const glm::vec3& v) {
 
 void Rigidbody::SetKinematic(bool kinematic) {
     isKinematic = kinematic;
+    posed = false;
     if (gSystem && !body.IsNull()) gSystem->World().SetKinematic(body, kinematic);
 }
 
@@ -156,6 +176,7 @@ void Rigidbody::AddImpulse(const glm::vec3& impulse) {
 
 void Rigidbody::Refresh() {
     if (!gSystem || body.IsNull()) return;
+    posed = false;
     Physics::PhysicsWorld& w = gSystem->World();
     w.SetKinematic(body, isKinematic);
     w.SetMass(body, mass > 0 ? mass : 1.0f);
@@ -174,6 +195,7 @@ void Rigidbody::Teleport(const glm::vec3& position) {
     gSystem->World().SetPose(body, position, GetTransform().Rotation());
     lastPosition = position;
     lastRotation = GetTransform().Rotation();
+    posed = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -194,7 +216,9 @@ void PhysicsSystem::Shutdown() {
     if (gSystem == this) gSystem = nullptr;
 }
 
-PhysicsSystem* PhysicsSystem::Current() { return gSystem; }
+PhysicsSystem* PhysicsSystem::Current() {
+    return gSystem;
+}
 
 void PhysicsSystem::SetLayersCollide(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
@@ -218,7 +242,9 @@ void PhysicsSystem::SetGravity(glm::vec3 g) {
     if (gSystem) gSystem->world->SetGravity(g);
 }
 
-uint32_t PhysicsSystem::MaskFor(int layer) const { return Layers().rows[std::clamp(layer, 0, 31)]; }
+uint32_t PhysicsSystem::MaskFor(int layer) const {
+    return Layers().rows[std::clamp(layer, 0, 31)];
+}
 
 void PhysicsSystem::MarkDirty(Collider& c) {
     c.dirty = true;
@@ -232,7 +258,8 @@ void PhysicsSystem::SyncCollider(Collider& c) {
         rb = parent ? parent->GetComponentInParent<Rigidbody>() : nullptr;
     }
     if (rb) rb->EnsureBody();
-    bool sameHome = rb ? (c.attachedTo.Get() == rb && c.ownBody.IsNull()) : (!c.ownBody.IsNull() && !c.attachedTo);
+    bool sameHome =
+        rb ? (c.attachedTo.Get() == rb && c.ownBody.IsNull()) : (!c.ownBody.IsNull() && !c.attachedTo);
     if (sameHome && !c.dirty && !c.handle.IsNull() && world->IsValid(c.handle)) return;
 
     Physics::PhysicsWorld& w = *world;
@@ -274,6 +301,7 @@ void PhysicsSystem::SyncCollider(Collider& c) {
             bd.Mask = MaskFor(layer);
             bd.UserValue = PackId(&c);
             c.ownBody = w.CreateBody(bd);
+            c.ownBodyKinematic = follows;
         }
         desc.Center = glm::vec3(0.0f);
         desc.Rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -282,6 +310,7 @@ void PhysicsSystem::SyncCollider(Collider& c) {
     }
     c.handle = w.AddCollider(target, desc);
     c.dirty = false;
+    c.posed = false;
 }
 
 void PhysicsSystem::Sync() {
@@ -293,11 +322,19 @@ void PhysicsSystem::Sync() {
             if (auto* c = static_cast<Collider*>(ObjectTable::Resolve(id)); c && c->IsActiveAndEnabled())
                 SyncCollider(*c);
     }
-    // Poses from transforms.
+    // Poses from transforms. The world matrix is cached by the transform, so comparing it is how a body
+    // that did not move is found without working out its pose; moving a kinematic body to where it
+    // already is changes nothing in the world, so such bodies are skipped.
     for (ObjectId id : bodies) {
         auto* rb = static_cast<Rigidbody*>(ObjectTable::Resolve(id));
         if (!rb || rb->body.IsNull()) continue;
         const Transform& t = rb->GetTransform();
+        if (rb->isKinematic) {
+            const glm::mat4& m = t.LocalToWorldMatrix();
+            if (rb->posed && SameMatrix(m, rb->posedMatrix) && w.IsKinematic(rb->body)) continue;
+            rb->posedMatrix = m;
+            rb->posed = true;
+        }
         glm::vec3 p = t.Position();
         glm::quat q = t.Rotation();
         if (rb->isKinematic) {
@@ -312,12 +349,18 @@ void PhysicsSystem::Sync() {
         auto* c = static_cast<Collider*>(ObjectTable::Resolve(id));
         if (!c || c->ownBody.IsNull()) continue;
         const Transform& t = c->GetTransform();
-        if (w.GetBodyType(c->ownBody) == Physics::BodyType::Kinematic) {
+        const glm::mat4& m = t.LocalToWorldMatrix();
+        if (c->posed && SameMatrix(m, c->posedMatrix) && c->center == c->posedCenter) continue;
+        c->posedMatrix = m;
+        c->posedCenter = c->center;
+        c->posed = true;
+        if (c->ownBodyKinematic) {
             w.MoveKinematic(c->ownBody, t.TransformPoint(c->center), t.Rotation());
         } else {
             glm::vec3 p = t.TransformPoint(c->center);
             glm::quat q = t.Rotation();
-            if (PoseDiffers(p, q, w.GetPosition(c->ownBody), w.GetRotation(c->ownBody))) w.SetPose(c->ownBody, p, q);
+            if (PoseDiffers(p, q, w.GetPosition(c->ownBody), w.GetRotation(c->ownBody)))
+                w.SetPose(c->ownBody, p, q);
         }
     }
 }
@@ -345,12 +388,15 @@ namespace {
 void SendCollision(GameObject* o, const Collision& c, bool enter) {
     if (!o) return;
     std::vector<ObjectId> ids;
-    for (auto& comp : o->Components()) ids.push_back(comp->Id());
+    for (auto& comp : o->Components())
+        ids.push_back(comp->Id());
     for (ObjectId id : ids) {
         auto* comp = static_cast<Component*>(ObjectTable::Resolve(id));
         if (!comp || !comp->IsActiveAndEnabled() || comp->IsDestroying()) continue;
-        if (enter) comp->OnCollisionEnter(c);
-        else comp->OnCollisionExit(c);
+        if (enter)
+            comp->OnCollisionEnter(c);
+        else
+            comp->OnCollisionExit(c);
     }
 }
 
@@ -358,14 +404,17 @@ void SendTrigger(GameObject* o, Collider& other, bool enter) {
     if (!o) return;
     ObjectId otherId = other.Id();
     std::vector<ObjectId> ids;
-    for (auto& comp : o->Components()) ids.push_back(comp->Id());
+    for (auto& comp : o->Components())
+        ids.push_back(comp->Id());
     for (ObjectId id : ids) {
         auto* comp = static_cast<Component*>(ObjectTable::Resolve(id));
         auto* still = static_cast<Collider*>(ObjectTable::Resolve(otherId));
         if (!still) return;
         if (!comp || !comp->IsActiveAndEnabled() || comp->IsDestroying()) continue;
-        if (enter) comp->OnTriggerEnter(*still);
-        else comp->OnTriggerExit(*still);
+        if (enter)
+            comp->OnTriggerEnter(*still);
+        else
+            comp->OnTriggerExit(*still);
     }
 }
 

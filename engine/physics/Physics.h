@@ -6,7 +6,11 @@
 //   object's world pose. Dynamic bodies write their pose back to the transform
 //   after every step; kinematic ones are moved to their transform's pose during
 //   the step (so a moving block pushes balls). A transform moved by game code is
-//   noticed and the body teleported.
+//   noticed and the body teleported. The sync before a step touches only the
+//   kinematic and static bodies whose object's world matrix changed since the
+//   last sync (a still block of a thousand cubes costs a compare per cube); a
+//   body left alone keeps its pose and has no velocity during the step, as if
+//   it had been moved to where it stands.
 // - A collider joins the nearest enabled Rigidbody on its object or above it;
 //   one without a Rigidbody gets a body of its own: kinematic when the object
 //   has a parent (it follows that parent, like the cubes of the advancing
@@ -25,6 +29,7 @@
 #include "engine/scene/ComponentRegistry.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include <optional>
@@ -82,8 +87,13 @@ private:
     friend class PhysicsSystem;
     Physics::ColliderHandle handle;
     Physics::BodyHandle ownBody;
+    bool ownBodyKinematic = false; // follows a parent (decided when the own body is made)
     Ref<Rigidbody> attachedTo;
     bool dirty = true;
+    // What the own body was last posed from; `posed` is false until the first sync after it was made.
+    bool posed = false;
+    glm::mat4 posedMatrix{1.0f};
+    glm::vec3 posedCenter{0.0f};
 };
 
 class BoxCollider final : public Collider {
@@ -152,6 +162,10 @@ private:
     Physics::BodyHandle body;
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Kinematic bodies: the world matrix they were last moved to; `posed` is false until the next move
+    // whenever anything else set the body's pose or type.
+    bool posed = false;
+    glm::mat4 posedMatrix{1.0f};
 };
 
 struct RaycastResult {

@@ -90,32 +90,46 @@ float Material::GetFloat(std::string_view name) const {
     return name == "_Smoothness" ? 0.5f : 0.0f;
 }
 
+void PropertyBlock::ApplySurface(SurfaceValues& s) const {
+    // Every frame resolves every drawn object, so match names by length first (the five differ).
+    for (const Entry& e : entries) {
+        const std::string& n = e.Name;
+        switch (n.size()) {
+        case 6:
+            if (e.Type == Kind::Vector && n == "_Color") s.Color = e.Value;
+            break;
+        case 14:
+            if (e.Type == Kind::Vector && n == "_EmissionColor") s.Emission = e.Value;
+            break;
+        case 9:
+            if (e.Type == Kind::Float && n == "_Metallic") s.Metallic = e.Value.x;
+            break;
+        case 11:
+            if (e.Type == Kind::Float && n == "_Smoothness") s.Smoothness = e.Value.x;
+            break;
+        case 8:
+            if (n != "_MainTex") break;
+            if (e.Type == Kind::Texture) {
+                s.MainTex = &e.Tex;
+            } else if (e.Type == Kind::Scale) {
+                s.MainTexST.x = e.Value.x;
+                s.MainTexST.y = e.Value.y;
+            } else if (e.Type == Kind::Offset) {
+                s.MainTexST.z = e.Value.x;
+                s.MainTexST.w = e.Value.y;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 SurfaceValues ResolveSurface(const Material& material, const PropertyBlock* overrides) {
     SurfaceValues s;
-    auto color = [&](std::string_view name) {
-        if (overrides)
-            if (auto c = overrides->GetColor(name)) return *c;
-        return material.GetColor(name);
-    };
-    auto number = [&](std::string_view name) {
-        if (overrides)
-            if (auto f = overrides->GetFloat(name)) return *f;
-        return material.GetFloat(name);
-    };
-    s.Color = color("_Color");
-    s.Emission = color("_EmissionColor");
-    s.Metallic = number("_Metallic");
-    s.Smoothness = number("_Smoothness");
-    glm::vec2 scale(1.0f), offset(0.0f);
-    if (auto v = material.Properties.GetTextureScale("_MainTex")) scale = *v;
-    if (auto v = material.Properties.GetTextureOffset("_MainTex")) offset = *v;
-    if (overrides) {
-        if (auto v = overrides->GetTextureScale("_MainTex")) scale = *v;
-        if (auto v = overrides->GetTextureOffset("_MainTex")) offset = *v;
-    }
-    s.MainTexST = glm::vec4(scale, offset);
-    s.MainTex = overrides ? overrides->GetTexture("_MainTex") : nullptr;
-    if (!s.MainTex) s.MainTex = material.Properties.GetTexture("_MainTex");
+    s.Emission = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f); // a material's default for colours but "_Color"
+    material.Properties.ApplySurface(s);
+    if (overrides) overrides->ApplySurface(s);
     if (s.MainTex && s.MainTex->Path.empty() && !s.MainTex->Object) s.MainTex = nullptr;
     return s;
 }

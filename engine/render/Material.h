@@ -41,6 +41,17 @@ struct TextureSlot {
     TextureWrap Wrap = TextureWrap::Repeat;
 };
 
+/// What one drawn object's surface resolves to, overrides first, then the material.
+struct SurfaceValues {
+    glm::vec4 Color{1.0f};
+    glm::vec4 Emission{0.0f};
+    float Metallic = 0.0f;
+    float Smoothness = 0.5f;
+    /// xy = UV scale, zw = UV offset of "_MainTex".
+    glm::vec4 MainTexST{1.0f, 1.0f, 0.0f, 0.0f};
+    /// The texture to sample, none for plain white.
+    const TextureSlot* MainTex = nullptr;
+};
 /// Named property values; used both as a material's own values and as per-object overrides.
 class PropertyBlock {
 public:
@@ -65,6 +76,9 @@ public:
     /// Removes every form of the name.
     void Remove(std::string_view name);
     void Clear() { entries.clear(); }
+    /// Writes the surface properties this block sets over `s` ("_Color", "_EmissionColor", "_Metallic",
+    /// "_Smoothness", "_MainTex" and its offset and scale), in one pass over the block.
+    void ApplySurface(SurfaceValues& s) const;
     bool Empty() const { return entries.empty(); }
     size_t Size() const { return entries.size(); }
 
@@ -104,17 +118,6 @@ public:
     static std::shared_ptr<Material> FromJsonText(std::string_view text, const std::string& label);
 };
 
-/// What one drawn object's surface resolves to, overrides first, then the material.
-struct SurfaceValues {
-    glm::vec4 Color{1.0f};
-    glm::vec4 Emission{0.0f};
-    float Metallic = 0.0f;
-    float Smoothness = 0.5f;
-    /// xy = UV scale, zw = UV offset of "_MainTex".
-    glm::vec4 MainTexST{1.0f, 1.0f, 0.0f, 0.0f};
-    /// The texture to sample, none for plain white.
-    const TextureSlot* MainTex = nullptr;
-};
 /// Resolves the surface of an object drawn with `material` and optional per-object `overrides`.
 SurfaceValues ResolveSurface(const Material& material, const PropertyBlock* overrides);
 

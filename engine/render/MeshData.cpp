@@ -180,13 +180,13 @@ MeshData Box(const glm::vec3& size) {
     return m;
 }
 
-MeshData BeveledBox(const glm::vec3& size, float bevel) {
+MeshData BeveledBox(const glm::vec3& size, float bevel, int steps) {
     glm::vec3 half = size * 0.5f;
     float r = glm::clamp(bevel, 0.0f, std::min({half.x, half.y, half.z}) * 0.95f);
     if (r <= 1e-5f) return Box(size);
     glm::vec3 inner = half - glm::vec3(r);
     MeshData m;
-    constexpr int steps = 2; // 300 triangles a box: round enough to catch highlights, cheap to instance
+    steps = std::clamp(steps, 1, 8);
     for (auto& f : BoxFaces) {
         glm::vec3 right = glm::cross(f.Normal, f.Up);
         auto coords = [&](float h, float a) {

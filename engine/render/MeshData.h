@@ -45,8 +45,10 @@ namespace Shapes {
 
 /// A box centred on the origin with the given full size; each face has its own normals and 0..1 UVs.
 MeshData Box(const glm::vec3& size = glm::vec3(1.0f));
-/// A box with bevelled edges (`bevel` in world units), which catches highlights on its edges.
-MeshData BeveledBox(const glm::vec3& size, float bevel);
+/// A box with bevelled edges (`bevel` in world units), which catches highlights on its edges. Each face
+/// rounds into its edges in `steps` strips (2: 300 triangles; 1: a lighter 108 whose surface stays within
+/// an eighth of the bevel of the rounded one, for boxes whose bevel covers a few pixels).
+MeshData BeveledBox(const glm::vec3& size, float bevel, int steps = 2);
 /// A UV sphere centred on the origin.
 MeshData Sphere(float radius = 0.5f, int segments = 32, int rings = 16);
 /// A capped cylinder centred on the origin along +y.

@@ -8,8 +8,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace Engine {
 namespace {
@@ -52,6 +54,20 @@ float Positive(float v) {
     return std::isfinite(v) ? std::max(std::abs(v), 1e-3f) : 1.0f;
 }
 
+glm::vec3 PositiveSize(glm::vec3 size) {
+    return glm::vec3(Positive(size.x), Positive(size.y), Positive(size.z));
+}
+
+/// The bevel a "BeveledBox" of `size` is made with (at most 45% of its smallest side).
+float BevelFor(glm::vec3 size, float bevel) {
+    float limit = std::min({size.x, size.y, size.z}) * 0.45f;
+    return std::isfinite(bevel) ? std::clamp(bevel, 0.0f, limit) : 0.0f;
+}
+
+// A bevelled box whose bevel covers fewer pixels than this is drawn with its light version: there the two
+// meshes' surfaces lie within a fifth of a pixel of each other along the edges, a third at the corners.
+constexpr float LightMeshBelowBevelPixels = 3.0f;
+
 /// The cache key and the CPU data of a named mesh at a size; no data for an unknown name.
 std::pair<std::string, std::shared_ptr<const Render::MeshData>> ResolveMesh(std::string_view name,
                                                                             glm::vec3 size, float bevel) {
@@ -60,18 +76,16 @@ std::pair<std::string, std::shared_ptr<const Render::MeshData>> ResolveMesh(std:
         return {it->first, it->second};
     Shape shape = ShapeOf(name);
     if (shape == Shape::None) return {std::string(name), nullptr};
-    size = glm::vec3(Positive(size.x), Positive(size.y), Positive(size.z));
+    size = PositiveSize(size);
     std::string key;
     switch (shape) {
     case Shape::Box:
         key = fmt::format("Box|{}|{}|{}", size.x, size.y, size.z);
         break;
-    case Shape::BeveledBox: {
-        float limit = std::min({size.x, size.y, size.z}) * 0.45f;
-        bevel = std::isfinite(bevel) ? std::clamp(bevel, 0.0f, limit) : 0.0f;
+    case Shape::BeveledBox:
+        bevel = BevelFor(size, bevel);
         key = fmt::format("BeveledBox|{}|{}|{}|{}", size.x, size.y, size.z, bevel);
         break;
-    }
     case Shape::Sphere:
         key = fmt::format("Sphere|{}", size.x);
         break;
@@ -122,6 +136,26 @@ std::pair<std::string, std::shared_ptr<const Render::MeshData>> ResolveMesh(std:
         slot = std::make_shared<const Render::MeshData>(std::move(data));
     }
     return {key, slot};
+}
+
+/// The lighter version of a named mesh at a size: its cache key, its data and the bevel (local units)
+/// it stands in for. Only a bevelled box has one.
+struct LightMesh {
+    std::string key;
+    std::shared_ptr<const Render::MeshData> data;
+    float bevel = 0.0f;
+    /// Half the box's diagonal: no point of it is further from its centre.
+    float radius = 0.0f;
+};
+LightMesh ResolveLightMesh(std::string_view name, glm::vec3 size, float bevel) {
+    if (ShapeOf(name) != Shape::BeveledBox) return {};
+    size = PositiveSize(size);
+    bevel = BevelFor(size, bevel);
+    if (!(bevel > 0.0f)) return {};
+    std::string key = fmt::format("BeveledBox|{}|{}|{}|{}|light", size.x, size.y, size.z, bevel);
+    auto& slot = Meshes().shapes[key];
+    if (!slot) slot = std::make_shared<const Render::MeshData>(Render::Shapes::BeveledBox(size, bevel, 1));
+    return {key, slot, bevel, glm::length(size) * 0.5f};
 }
 
 // ---- Materials --------------------------------------------------------------------------------------
@@ -285,6 +319,16 @@ const Render::Mesh* RenderSystem::GpuMesh(MeshRenderer& r) {
     auto& mesh = gpuMeshes[key];
     if (!mesh) mesh = Render::Mesh::Create(*data, key);
     r.gpuMesh = mesh.get();
+    r.gpuLightMesh = nullptr;
+    r.lightMeshBevel = 0.0f;
+    r.lightMeshRadius = 0.0f;
+    if (LightMesh light = ResolveLightMesh(r.mesh, r.size, r.bevel); light.data) {
+        auto& lightMesh = gpuMeshes[light.key];
+        if (!lightMesh) lightMesh = Render::Mesh::Create(*light.data, light.key);
+        r.gpuLightMesh = lightMesh.get();
+        r.lightMeshBevel = light.bevel;
+        r.lightMeshRadius = light.radius;
+    }
     r.resolvedMesh = r.mesh;
     r.resolvedSize = r.size;
     r.resolvedBevel = r.bevel;
@@ -370,12 +414,34 @@ void RenderSystem::Render() {
         view.Viewport = {0, 0, std::max(size.x, 1), std::max(size.y, 1)};
     renderer->BeginFrame(view, size);
 
+    // How many pixels a bevel covers at most: its world size times this, over the clip w of the object's
+    // nearest point (its depth for a perspective view, 1 for an orthographic one). The nearest point is
+    // taken no further than the object's bounding sphere reaches towards the eye, so a long wall counts
+    // from its near end.
+    const glm::mat4 viewProj = view.ViewProjectionMatrix();
+    const glm::mat4 projection = view.ProjectionMatrix();
+    const float pixelsPerUnit =
+        std::max(std::abs(projection[0][0]) * 0.5f * static_cast<float>(view.Viewport.Width),
+                 std::abs(projection[1][1]) * 0.5f * static_cast<float>(view.Viewport.Height));
+    const glm::vec4 clipW(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+    const float clipWSlope = glm::length(glm::vec3(clipW)); // how fast clip w changes per world unit
+    auto bevelPixels = [&](const MeshRenderer& r, const glm::mat4& model) {
+        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+        const float w = glm::dot(clipW, model[3]) - r.lightMeshRadius * scale * clipWSlope;
+        if (!(w > 1e-4f)) return std::numeric_limits<float>::infinity(); // reaches the eye
+        return r.lightMeshBevel * scale * pixelsPerUnit / w;
+    };
+
     RenderFrameInfo info;
     for (MeshRenderer* r : Detail::MeshRenderers().Items()) {
         Render::DrawItem item;
         item.Mesh = GpuMesh(*r);
-        item.Material = r->ResolveMaterial();
         item.Model = r->GetTransform().LocalToWorldMatrix();
+        if (r->gpuLightMesh && bevelPixels(*r, item.Model) < LightMeshBelowBevelPixels)
+            item.Mesh = r->gpuLightMesh;
+        item.Material = r->ResolveMaterial();
         item.Overrides = &r->GetPropertyBlock();
         if (const Outline* o = r->GetOutline(); o && o->width > 0.0f && o->color.a > 0.0f)
             item.Outline = {true, o->color.ToVec4(), o->width};
@@ -389,7 +455,9 @@ void RenderSystem::Render() {
         renderer->SubmitLine(l->BuildItem(lineScratch));
         ++info.Lines;
     }
+    const auto labelsStart = std::chrono::steady_clock::now();
     SubmitLabels();
+    info.LabelSubmitMs = MsSince(labelsStart);
     info.Labels = static_cast<int>(Detail::TextLabels().Items().size());
     if (particles->LiveEffects() > 0) renderer->SubmitParticles(*particles);
     info.SubmitMs = MsSince(start);

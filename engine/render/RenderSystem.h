@@ -47,8 +47,9 @@ struct RenderFrameInfo {
     int MeshRenderers = 0;
     int Lines = 0;
     int Labels = 0;
-    /// CPU time spent walking the components and submitting them (milliseconds).
+    /// CPU time spent walking the components and submitting them (milliseconds), and the labels' part.
     double SubmitMs = 0.0;
+    double LabelSubmitMs = 0.0;
     /// CPU time of the whole Render call, EndFrame and Present included (milliseconds).
     double TotalMs = 0.0;
 };

@@ -4,9 +4,10 @@
 // (SubmitParticles) and glyph quads for 3D labels (SubmitGlyphs). EndFrame draws, in this order:
 // background, shadow map, opaque meshes (instanced: same mesh + material + texture = one draw call),
 // depth-tested labels, outlines, transparent meshes (back to front), lines, particles, labels drawn on
-// top, then bloom and tone mapping into the output image, then the overlay passes (UI canvas, debug
-// overlay) in their order. A window's frame: BeginFrame(camera, device.DrawableSize()) ... EndFrame,
-// Present, GraphicsDevice::Present; a resized window simply asks for a new size on the next frame.
+// top, then bloom and tone mapping into the output image. A window's frame: BeginFrame(camera,
+// device.DrawableSize()) ... EndFrame, Present, GraphicsDevice::Present; a resized window simply asks for
+// a new size on the next frame. 2D drawing is not done here: the UI renderer (engine/ui/Renderer.h) and
+// the debug overlay draw over the window's framebuffer after Present.
 //
 // Contracts:
 // - Needs the GraphicsDevice's context current for its whole life. Headless runs make no Renderer.
@@ -24,7 +25,6 @@
 #include <glm/glm.hpp>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -36,7 +36,6 @@ class Mesh;
 class Texture;
 class AtlasTexture;
 class GraphicsDevice;
-class SpriteBatch;
 
 /// An outline around the object's silhouette, drawn after the opaque pass on top of everything (objects in
 /// front do not hide it). Width 0 or a transparent colour draws nothing.
@@ -98,6 +97,10 @@ struct GlyphQuad {
     /// Atlas UVs (0..1, v up).
     glm::vec2 UvMin{0.0f}, UvMax{1.0f};
     glm::vec4 Color{1.0f};
+    /// Above 0 the quad draws its glyph's rim instead of the glyph: the glyph's coverage repeated eight
+    /// times around the compass, Rim units away, in Color (what eight offset copies of the quad would
+    /// draw). Rims go before the glyphs they surround.
+    float Rim = 0.0f;
 };
 
 enum class GlyphFacing {
@@ -107,6 +110,8 @@ enum class GlyphFacing {
     Billboard
 };
 
+/// Quads of one label, drawn in order; every run of one atlas, depth mode and layer is drawn instanced
+/// (one draw call for all the numbers on the cubes).
 struct GlyphRun {
     std::span<const GlyphQuad> Quads;
     AtlasTexture* Atlas = nullptr;
@@ -169,13 +174,6 @@ struct FrameStats {
     double EndFrameMs = 0.0;
 };
 
-/// What an overlay pass gets: the output image bound as target, and a 2D batch in its pixels.
-struct OverlayContext {
-    glm::ivec2 TargetSize{0};
-    SpriteBatch* Sprites = nullptr;
-};
-using OverlayPass = std::function<void(OverlayContext&)>;
-
 struct RendererSettings {
     /// Designer data root for textures named by materials ("Pictures/Ship" → <root>/Pictures/Ship.png).
     std::filesystem::path AssetsRoot;
@@ -201,7 +199,7 @@ public:
     void SubmitLine(const LineItem& line);
     void SubmitParticles(const ParticleWorld& particles);
     void SubmitGlyphs(const GlyphRun& run);
-    /// Draws everything submitted, runs the overlay passes, and leaves the output image ready.
+    /// Draws everything submitted and leaves the output image ready.
     void EndFrame();
     /// Drops what was submitted this frame without drawing (the output keeps the previous frame).
     void DiscardFrame();
@@ -209,10 +207,6 @@ public:
     void Present();
     /// Reads the output image of the last frame.
     Image CaptureFrame() const;
-
-    /// Adds an overlay pass drawn after the 3D picture, lower order first; returns an id.
-    int AddOverlay(int order, OverlayPass pass);
-    void RemoveOverlay(int id);
 
     const FrameStats& Stats() const { return stats; }
     /// The white 1x1 texture used when nothing else is bound.

@@ -245,30 +245,73 @@ void main() {
 }
 )";
 
+// Glyphs: one instance per quad, two triangles made from gl_VertexID; a rim quad is its glyph's box
+// grown by the rim width on every side.
 inline constexpr const char* GlyphVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
+layout(location = 0) in vec4 iRect;   // label-space min.xy, max.xy
+layout(location = 1) in vec4 iUvRect; // atlas uv at min, at max
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iOrigin; // the label's origin, rim width (0: the glyph itself)
+layout(location = 4) in vec3 iAxisX;
+layout(location = 5) in vec3 iAxisY;
 uniform mat4 uViewProj;
 out vec2 vUV;
+out vec2 vLocal;
+flat out vec4 vRect;
+flat out vec4 vUvRect;
+flat out float vRim;
 out vec4 vColor;
+const vec2 kCorners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 0.0),
+                                 vec2(1.0, 1.0), vec2(0.0, 1.0));
 void main() {
-    vUV = aUV;
-    vColor = vec4(HdrToLinear(aColor.rgb), aColor.a);
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    vec2 c = kCorners[gl_VertexID];
+    float rim = iOrigin.w;
+    vec2 p = mix(iRect.xy - vec2(rim), iRect.zw + vec2(rim), c);
+    vUV = mix(iUvRect.xy, iUvRect.zw, c);
+    vLocal = p;
+    vRect = iRect;
+    vUvRect = iUvRect;
+    vRim = rim;
+    vColor = vec4(HdrToLinear(iColor.rgb), iColor.a);
+    gl_Position = uViewProj * vec4(iOrigin.xyz + iAxisX * p.x + iAxisY * p.y, 1.0);
 }
 )";
 
+// A rim is its glyph seen through eight copies of the quad offset around the compass, blended here in
+// the order eight quads would be drawn, so it looks the same for an eighth of the vertices.
 inline constexpr const char* GlyphFragment = R"(
 in vec2 vUV;
+in vec2 vLocal;
+flat in vec4 vRect;
+flat in vec4 vUvRect;
+flat in float vRim;
 in vec4 vColor;
 uniform sampler2D uAtlas;
 layout(location = 0) out vec4 oColor;
+const vec2 kRim[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0), vec2(-0.7071, 0.7071),
+                             vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
 void main() {
-    vec4 t = texture(uAtlas, vUV);
-    float a = t.a * vColor.a;
-    if (a <= 0.002) discard;
-    oColor = vec4(t.rgb * vColor.rgb, a);
+    if (vRim <= 0.0) {
+        vec4 t = texture(uAtlas, vUV);
+        float a = t.a * vColor.a;
+        if (a <= 0.002) discard;
+        oColor = vec4(t.rgb * vColor.rgb, a);
+        return;
+    }
+    vec3 premultiplied = vec3(0.0);
+    float alpha = 0.0;
+    vec2 size = max(vRect.zw - vRect.xy, vec2(1e-9));
+    for (int i = 0; i < 8; ++i) {
+        vec2 q = vLocal - kRim[i] * vRim;
+        if (any(lessThan(q, vRect.xy)) || any(greaterThan(q, vRect.zw))) continue;
+        vec4 t = textureLod(uAtlas, mix(vUvRect.xy, vUvRect.zw, (q - vRect.xy) / size), 0.0);
+        float a = t.a * vColor.a;
+        if (a <= 0.002) continue;
+        premultiplied = t.rgb * vColor.rgb * a + premultiplied * (1.0 - a);
+        alpha = a + alpha * (1.0 - a);
+    }
+    if (alpha <= 0.0) discard;
+    oColor = vec4(premultiplied / alpha, alpha);
 }
 )";
 
@@ -458,34 +501,6 @@ void main() {
     // A little noise hides banding in the dark gradients.
     float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
     oColor = vec4(c + (n - 0.5) / 255.0, 1.0);
-}
-)";
-
-inline constexpr const char* SpriteVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uTargetSize;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* SpriteFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform float uTextureSrgb;
-layout(location = 0) out vec4 oColor;
-void main() {
-    vec4 t = texture(uTexture, vUV);
-    // sRGB textures come back linear; the overlay target holds sRGB values.
-    if (uTextureSrgb > 0.5) t.rgb = pow(max(t.rgb, vec3(0.0)), vec3(1.0 / 2.2));
-    oColor = t * vColor;
 }
 )";
 

@@ -12,11 +12,13 @@
 namespace Engine {
 namespace {
 
-const std::set<std::string, std::less<>> kNodeKeys = {"name",     "active",    "layer",    "tag",
-                                                       "position", "rotation",  "scale",    "components",
-                                                       "children", "template",  "overrides"};
+const std::set<std::string, std::less<>> kNodeKeys = {"name",     "active",   "layer",    "tag",
+                                                      "position", "rotation", "scale",    "components",
+                                                      "children", "template", "overrides"};
 
-bool IsCommentKey(std::string_view key) { return key.starts_with("_") || key.starts_with("//"); }
+bool IsCommentKey(std::string_view key) {
+    return key.starts_with("_") || key.starts_with("//");
+}
 
 /// Reads the designer fields of a component from its JSON object ("type" and "enabled" are not fields).
 void ReadComponentFields(Component& c, const Json& j, ReadContext& ctx) {
@@ -50,8 +52,10 @@ void ReadPose(const Json& node, Transform& t, ReadContext& ctx, bool onlyPresent
     }
     if (auto it = node.find("scale"); it != node.end()) {
         ReadScope s(ctx, "scale");
-        if (it->is_number()) scale = glm::vec3(it->get<float>());
-        else ReadValue(*it, scale, ctx);
+        if (it->is_number())
+            scale = glm::vec3(it->get<float>());
+        else
+            ReadValue(*it, scale, ctx);
     }
     t.SetLocalPose(position, rotation, scale);
 }
@@ -101,7 +105,8 @@ Component* AddComponentFromJson(GameObject& o, const Json& cj, ReadContext& ctx)
         return nullptr;
     }
     Component* c = o.AttachComponent(type->create(), false);
-    if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean() && !en->get<bool>()) c->SetEnabled(false);
+    if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean() && !en->get<bool>())
+        c->SetEnabled(false);
     ReadComponentFields(*c, cj, ctx);
     return c;
 }
@@ -147,6 +152,13 @@ void ApplyOverrides(GameObject& o, const Json& overrides, ReadContext& ctx) {
 std::vector<std::string>& LoadingStack() {
     static std::vector<std::string> stack;
     return stack;
+}
+
+// Templates found on a loop of nested templates while they load: each is refused as a whole when
+// its own load ends, so no instance can ever build part of an endless tree.
+std::vector<std::string>& LoopMembers() {
+    static std::vector<std::string> members;
+    return members;
 }
 
 void CheckNode(const Json& node, ReadContext& ctx, int depth);
@@ -200,14 +212,33 @@ void CheckNode(const Json& node, ReadContext& ctx, int depth) {
             fn(*it);
         }
     };
-    check("name", [&](const Json& j) { if (!j.is_string()) ctx.Error("name must be a string"); });
-    check("active", [&](const Json& j) { if (!j.is_boolean()) ctx.Error("active must be true or false"); });
-    check("layer", [&](const Json& j) { int v = 0; ReadValue(j, v, ctx); });
-    check("position", [&](const Json& j) { glm::vec3 v; ReadValue(j, v, ctx); });
-    check("rotation", [&](const Json& j) { glm::vec3 v; ReadValue(j, v, ctx); });
-    check("scale", [&](const Json& j) { if (!j.is_number()) { glm::vec3 v; ReadValue(j, v, ctx); } });
+    check("name", [&](const Json& j) {
+        if (!j.is_string()) ctx.Error("name must be a string");
+    });
+    check("active", [&](const Json& j) {
+        if (!j.is_boolean()) ctx.Error("active must be true or false");
+    });
+    check("layer", [&](const Json& j) {
+        int v = 0;
+        ReadValue(j, v, ctx);
+    });
+    check("position", [&](const Json& j) {
+        glm::vec3 v;
+        ReadValue(j, v, ctx);
+    });
+    check("rotation", [&](const Json& j) {
+        glm::vec3 v;
+        ReadValue(j, v, ctx);
+    });
+    check("scale", [&](const Json& j) {
+        if (!j.is_number()) {
+            glm::vec3 v;
+            ReadValue(j, v, ctx);
+        }
+    });
     check("template", [&](const Json& j) {
-        if (!j.is_string()) ctx.Error("template must be a resource path");
+        if (!j.is_string())
+            ctx.Error("template must be a resource path");
         else if (!Resources::Load<Template>(j.get<std::string>()))
             ctx.Error(fmt::format("template \"{}\" not found", j.get<std::string>()));
     });
@@ -228,8 +259,8 @@ void CheckNode(const Json& node, ReadContext& ctx, int depth) {
 
 namespace Detail {
 
-GameObject* BuildNode(const std::shared_ptr<const Template>& t, const Json& node, Transform* parent, Scene* scene,
-                      ReadContext& ctx, int depth) {
+GameObject* BuildNode(const std::shared_ptr<const Template>& t, const Json& node, Transform* parent,
+                      Scene* scene, ReadContext& ctx, int depth) {
     World& world = World::Get();
     if (!node.is_object() || depth > 64) return nullptr;
     GameObject* o = nullptr;
@@ -279,8 +310,8 @@ GameObject* BuildNode(const std::shared_ptr<const Template>& t, const Json& node
     return o;
 }
 
-GameObject* BuildNode(const std::shared_ptr<const Template>& t, const Json& node, Transform* parent, Scene* scene,
-                      TemplateBinder& binder, const std::string& pointer) {
+GameObject* BuildNode(const std::shared_ptr<const Template>& t, const Json& node, Transform* parent,
+                      Scene* scene, TemplateBinder& binder, const std::string& pointer) {
     ReadContext ctx(t->File());
     ctx.binder = &binder;
     // The pointer of a scene's object is "/objects/<i>".
@@ -306,7 +337,8 @@ std::shared_ptr<Template> Template::FromJson(Json json, std::string file) {
     if (t->IsScene()) {
         const Json& objects = t->json["objects"];
         ReadScope s(ctx, "objects");
-        if (!objects.is_array()) ctx.Error("objects must be an array");
+        if (!objects.is_array())
+            ctx.Error("objects must be an array");
         else
             for (size_t i = 0; i < objects.size(); ++i) {
                 ReadScope si(ctx, i);
@@ -320,10 +352,14 @@ std::shared_ptr<Template> Template::FromJson(Json json, std::string file) {
     return t;
 }
 
-std::shared_ptr<Template> ResourceLoader<Template>::Load(const std::filesystem::path& file, const std::string& path) {
+std::shared_ptr<Template> ResourceLoader<Template>::Load(const std::filesystem::path& file,
+                                                         const std::string& path) {
     auto& stack = LoadingStack();
-    if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
-        Log::Error("{}.json: the template contains itself", file.string());
+    auto& loop = LoopMembers();
+    if (auto at = std::find(stack.begin(), stack.end(), path); at != stack.end()) {
+        // Every template from the first load of this one to here is on the loop.
+        for (auto it = at; it != stack.end(); ++it)
+            if (std::find(loop.begin(), loop.end(), *it) == loop.end()) loop.push_back(*it);
         return nullptr;
     }
     auto json = Detail::LoadAssetJson(file, path);
@@ -331,6 +367,13 @@ std::shared_ptr<Template> ResourceLoader<Template>::Load(const std::filesystem::
     stack.push_back(path);
     auto t = Template::FromJson(std::move(*json), file.string() + ".json");
     stack.pop_back();
+    if (auto member = std::find(loop.begin(), loop.end(), path); member != loop.end()) {
+        loop.erase(member);
+        Log::Error("{}.json: the template contains itself (through its nested \"template\" entries); "
+                   "it is refused",
+                   file.string());
+        return nullptr;
+    }
     return t;
 }
 
@@ -386,7 +429,8 @@ Json WriteTemplateNode(const GameObject& object) {
                 Json full = Json::object();
                 full["type"] = type.name;
                 if (!c->IsEnabled()) full["enabled"] = false;
-                for (auto it = cj.begin(); it != cj.end(); ++it) full[it.key()] = it.value();
+                for (auto it = cj.begin(); it != cj.end(); ++it)
+                    full[it.key()] = it.value();
                 comps.push_back(std::move(full));
             }
             if (!comps.empty()) n["components"] = std::move(comps);

@@ -180,7 +180,8 @@ struct KeyValueStore::Database {
             const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
             std::string key(keyText != nullptr ? keyText : "",
                             static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-            switch (sqlite3_column_type(stmt, 1)) {
+            const int type = sqlite3_column_type(stmt, 1);
+            switch (type) {
             case SQLITE_INTEGER:
                 out.try_emplace(std::move(key), Value(sqlite3_column_int64(stmt, 1)));
                 break;
@@ -190,10 +191,22 @@ struct KeyValueStore::Database {
                 out.try_emplace(std::move(key), Value(std::string(text != nullptr ? text : "", size)));
                 break;
             }
+            case SQLITE_BLOB:
+            case SQLITE_FLOAT: {
+                // Not written by us: read as the text of its bytes, so the owner of the key sees the
+                // odd value (and can keep it aside) instead of an absent key it would overwrite.
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+                const auto size = static_cast<size_t>(sqlite3_column_bytes(stmt, 1));
+                Log::Warn(
+                    "KeyValueStore: {}: key \"{}\" holds a {} rather than an integer or a text; read as "
+                    "text",
+                    path.string(), key, type == SQLITE_BLOB ? "blob" : "real");
+                out.try_emplace(std::move(key), Value(std::string(bytes != nullptr ? bytes : "", size)));
+                break;
+            }
             default:
-                // Not written by us; leave the row in the file untouched and read the key as absent.
-                Log::Warn("KeyValueStore: {}: key \"{}\" holds neither an integer nor a text; ignored",
-                          path.string(), key);
+                // A NULL value: the key reads as absent.
+                Log::Warn("KeyValueStore: {}: key \"{}\" holds no value; ignored", path.string(), key);
                 break;
             }
         }

@@ -19,7 +19,9 @@
 // batch waiting behind it (milliseconds of saves).
 //
 // Unsaved changes are lost with the process, and `Open` (re)reads the file, dropping them too.
-// A value read with the wrong type (GetInt of a string) gives the fallback. Before `Open` the store
+// A value read with the wrong type (GetInt of a string) gives the fallback. A row another program
+// wrote as a blob or a real number is read as the text of its bytes (logged), so the key is never
+// taken for absent and overwritten unseen. Before `Open` the store
 // lives in memory only and a save says so once in the log and returns false. A file SQLite cannot read
 // as a database is moved aside (`store.sqlite3.corrupt-<time>`, never deleted), what can still be read
 // from it is carried over, and a fresh file is started.

@@ -17,17 +17,24 @@ float Evaluate(Ease ease, float t) {
     constexpr float kPi = 3.14159265358979f;
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Ease::InCubic: return t * t * t;
+    case Ease::Linear:
+        return t;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return t * (2 - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::InCubic:
+        return t * t * t;
     case Ease::OutCubic: {
         float u = t - 1;
         return u * u * u + 1;
     }
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
-    case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+    case Ease::InOutCubic:
+        return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
+    case Ease::InBack:
+        return t * t * ((kBack + 1) * t - kBack);
     case Ease::OutBack: {
         float u = t - 1;
         return u * u * ((kBack + 1) * u + kBack) + 1;
@@ -55,9 +62,12 @@ float Evaluate(Ease ease, float t) {
     case Ease::OutElastic:
         if (t == 0 || t == 1) return t;
         return std::pow(2.0f, -10 * t) * std::sin((t - 0.075f) * (2 * kPi) / 0.3f) + 1;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InSine:
+        return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+        return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+        return -(std::cos(kPi * t) - 1) / 2;
     }
     return t;
 }
@@ -140,13 +150,27 @@ public:
 
 namespace {
 
-template <class T> T LerpValue(const T& a, const T& b, float f) { return a + (b - a) * f; }
-template <> Color LerpValue(const Color& a, const Color& b, float f) { return Color::Lerp(a, b, f); }
-template <class T> T Add(const T& a, const T& b) { return a + b; }
-template <> Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-template <class T> T Sub(const T& a, const T& b) { return a - b; }
-template <> Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
-template <class T> T Mul(const T& a, int n) { return a * static_cast<float>(n); }
+template <class T> T LerpValue(const T& a, const T& b, float f) {
+    return a + (b - a) * f;
+}
+template <> Color LerpValue(const Color& a, const Color& b, float f) {
+    return Color::Lerp(a, b, f);
+}
+template <class T> T Add(const T& a, const T& b) {
+    return a + b;
+}
+template <> Color Add(const Color& a, const Color& b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+template <class T> T Sub(const T& a, const T& b) {
+    return a - b;
+}
+template <> Color Sub(const Color& a, const Color& b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
+template <class T> T Mul(const T& a, int n) {
+    return a * static_cast<float>(n);
+}
 template <> Color Mul(const Color& a, int n) {
     float f = static_cast<float>(n);
     return {a.r * f, a.g * f, a.b * f, a.a * f};
@@ -218,7 +242,8 @@ public:
     }
 
     void KillChildren() override {
-        for (auto& e : entries) e.tween->killed = true;
+        for (auto& e : entries)
+            e.tween->killed = true;
     }
 
     void Grow(float end) { duration = std::max(duration, end); }
@@ -226,6 +251,8 @@ public:
 
 struct Manager {
     std::vector<std::shared_ptr<TweenCore>> active;
+    // True while Update walks `active`: the list may grow then but never shrink.
+    bool updating = false;
 };
 
 Manager& M() {
@@ -303,9 +330,15 @@ void TweenHandle::Complete() {
         core->killed = true;
         return;
     }
-    float total = core->loops < 0 ? core->delay + core->duration : core->TotalDuration();
-    core->elapsed = total;
-    core->GotoTime(total);
+    if (core->loops < 0) {
+        // An endless tween ends at the end of its first loop (its next moment would be the loop's start).
+        core->elapsed = core->delay + core->duration;
+        core->EnsureStarted();
+        core->ApplyLoop(0, 1.0f);
+    } else {
+        core->elapsed = core->TotalDuration();
+        core->GotoTime(core->elapsed);
+    }
     Finish(*core);
 }
 
@@ -327,17 +360,29 @@ void TweenHandle::Goto(float seconds) {
     core->GotoTime(core->elapsed);
 }
 
-bool TweenHandle::IsActive() const { return core && !core->killed && !core->complete && !core->TargetDead(); }
-bool TweenHandle::IsComplete() const { return core && core->complete; }
-bool TweenHandle::IsPlaying() const { return IsActive() && core->playing; }
-float TweenHandle::Duration() const { return core ? core->duration : 0.0f; }
-float TweenHandle::TotalDuration() const { return core ? core->TotalDuration() : 0.0f; }
+bool TweenHandle::IsActive() const {
+    return core && !core->killed && !core->complete && !core->TargetDead();
+}
+bool TweenHandle::IsComplete() const {
+    return core && core->complete;
+}
+bool TweenHandle::IsPlaying() const {
+    return IsActive() && core->playing;
+}
+float TweenHandle::Duration() const {
+    return core ? core->duration : 0.0f;
+}
+float TweenHandle::TotalDuration() const {
+    return core ? core->TotalDuration() : 0.0f;
+}
 
 // ---------------------------------------------------------------------------
 // Sequence
 
 namespace {
-SequenceCore* AsSequence(const std::shared_ptr<TweenCore>& c) { return dynamic_cast<SequenceCore*>(c.get()); }
+SequenceCore* AsSequence(const std::shared_ptr<TweenCore>& c) {
+    return dynamic_cast<SequenceCore*>(c.get());
+}
 
 bool Adopt(SequenceCore* s, const TweenHandle& t) {
     if (!s || !t.Core() || t.Core().get() == s) return false;
@@ -433,7 +478,8 @@ TweenHandle Tweens::Value(float from, float to, float duration, std::function<vo
 }
 
 namespace {
-template <class T, class G, class S> TweenHandle OnTransform(Transform* t, G get, S set, T end, float duration) {
+template <class T, class G, class S>
+TweenHandle OnTransform(Transform* t, G get, S set, T end, float duration) {
     if (!t) return TweenHandle();
     Ref<Transform> ref(t);
     auto h = MakeTween<T>([ref, get]() { return ref ? get(*ref.Get()) : T{}; },
@@ -448,12 +494,13 @@ template <class T, class G, class S> TweenHandle OnTransform(Transform* t, G get
 
 TweenHandle Tweens::Move(Transform* t, glm::vec3 to, float d) {
     return OnTransform<glm::vec3>(
-        t, [](Transform& x) { return x.Position(); }, [](Transform& x, glm::vec3 v) { x.SetPosition(v); }, to, d);
+        t, [](Transform& x) { return x.Position(); }, [](Transform& x, glm::vec3 v) { x.SetPosition(v); }, to,
+        d);
 }
 TweenHandle Tweens::LocalMove(Transform* t, glm::vec3 to, float d) {
     return OnTransform<glm::vec3>(
-        t, [](Transform& x) { return x.LocalPosition(); }, [](Transform& x, glm::vec3 v) { x.SetLocalPosition(v); },
-        to, d);
+        t, [](Transform& x) { return x.LocalPosition(); },
+        [](Transform& x, glm::vec3 v) { x.SetLocalPosition(v); }, to, d);
 }
 TweenHandle Tweens::LocalMoveY(Transform* t, float to, float d) {
     return OnTransform<float>(
@@ -477,8 +524,8 @@ TweenHandle Tweens::LocalMoveZ(Transform* t, float to, float d) {
 }
 TweenHandle Tweens::Scale(Transform* t, glm::vec3 to, float d) {
     return OnTransform<glm::vec3>(
-        t, [](Transform& x) { return x.LocalScale(); }, [](Transform& x, glm::vec3 v) { x.SetLocalScale(v); }, to,
-        d);
+        t, [](Transform& x) { return x.LocalScale(); }, [](Transform& x, glm::vec3 v) { x.SetLocalScale(v); },
+        to, d);
 }
 TweenHandle Tweens::LocalRotate(Transform* t, glm::vec3 to, float d) {
     return OnTransform<glm::vec3>(
@@ -508,7 +555,9 @@ TweenHandle Tweens::Wait(float seconds) {
     return TweenHandle(Register(t));
 }
 
-Sequence Tweens::NewSequence() { return Sequence(Register(std::make_shared<SequenceCore>())); }
+Sequence Tweens::NewSequence() {
+    return Sequence(Register(std::make_shared<SequenceCore>()));
+}
 
 void Tweens::KillTarget(const Object* target) {
     if (!target) return;
@@ -525,7 +574,7 @@ void Tweens::KillAll() {
         t->killed = true;
         t->KillChildren();
     }
-    M().active.clear();
+    if (!M().updating) M().active.clear(); // else Update drops them after its walk
 }
 
 int Tweens::ActiveCount() {
@@ -538,6 +587,7 @@ int Tweens::ActiveCount() {
 void Tweens::Update(float scaledDelta, float unscaledDelta) {
     auto& active = M().active;
     const size_t count = active.size();
+    M().updating = true;
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<TweenCore> t = active[i]; // keep alive through callbacks
         if (t->killed || t->complete || t->inSequence || !t->playing) continue;
@@ -556,7 +606,10 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
             t->GotoTime(t->elapsed);
         }
     }
-    std::erase_if(active, [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->complete || t->inSequence; });
+    M().updating = false;
+    std::erase_if(active, [](const std::shared_ptr<TweenCore>& t) {
+        return t->killed || t->complete || t->inSequence;
+    });
 }
 
 } // namespace Engine

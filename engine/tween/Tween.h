@@ -1,18 +1,40 @@
 #pragma once
-// Value animation.
+// Value animation: tweens of numbers, vectors, colours and transforms, and sequences of them.
 //
 //     Tweens::Move(&transform, {0, 2, 0}, 0.4f).SetEase(Ease::OutBack).OnComplete([] { ... });
 //     auto seq = Tweens::NewSequence();
 //     seq.Append(Tweens::Scale(&t, 1.2f, 0.1f)).Append(Tweens::Scale(&t, 1.0f, 0.1f));
 //
-// A tween starts updating with the next frame's tween pass, waits its delay,
-// then captures its start value (relative tweens add their end to it) and runs
-// for its duration, once per loop. Scaled tweens follow the time scale (they
-// stand still at 0); unscaled ones always run. Completion callbacks are a list:
-// OnComplete adds one. Complete() jumps to the end and runs them; Kill() stops
-// without them. A tween whose target object dies is killed. Tweens put into a
-// sequence are driven by it and no longer update on their own. The default
-// ease is OutQuad (Linear for sequences).
+// Contract:
+// - Main thread only. The app loop calls Tweens::Update once per frame with the scaled and the unscaled
+//   frame time. A tween made during a pass (in a callback) first updates in the next pass.
+// - Timeline: a tween waits its delay (once, not per loop), then captures its start value (relative
+//   tweens add their end to it; Value tweens have a fixed start) and runs for its duration, once per
+//   loop. SetLoops(n): n runs (0 counts as 1, -1 is endless); Restart jumps back to the start, Yoyo runs
+//   every second loop backwards, Incremental adds one (end - start) per loop. A zero duration ends on
+//   the first update after the delay. The default ease is OutQuad (Linear for sequences).
+// - Time: scaled tweens follow the time scale (they stand still at 0); unscaled ones always run.
+//   Pause stops a tween's clock, Play restarts it; Goto(seconds) applies that moment at once, even while
+//   paused (a moment inside the delay applies nothing).
+// - Ending: reaching the end completes a tween: the end value is applied, then the completion
+//   callbacks run once, in the order they were added (OnComplete adds one; OnUpdate is a single slot,
+//   replaced by each call, run after every application of the value). Complete() jumps to the end (an
+//   endless tween to the end of its first loop) and does the same; Kill() stops without callbacks. Both
+//   do nothing on a tween that already ended or was killed, and every call on an empty handle does
+//   nothing.
+// - Targets: a tween with a target (SetTarget; transform tweens target the transform's object) is
+//   killed without callbacks once its target dies, and never touches it again, even through Complete().
+//   KillTarget kills the tweens of one object, KillAll every tween, both without callbacks.
+// - Re-entrancy: a callback may make, complete or kill any tween, itself included, and may call
+//   KillAll; a tween killed during a pass is not updated again in that pass.
+// - Sequences: a tween put into a sequence is driven by it and no longer updates on its own; it can be
+//   in one sequence only, and an endless tween cannot be in one (both refused with a warning). Append
+//   places a tween after everything so far, Join with the last appended one, Insert at a time; a
+//   child's completion callbacks run when the sequence passes its end, and sequence callbacks run once
+//   when the sequence passes their time. Killing a sequence kills its children; a child whose target
+//   died is skipped.
+// - Handles share the tween: a handle stays readable (IsComplete, IsActive) after the tween ended and
+//   the manager let it go.
 #include "engine/core/Color.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/Reflect.h"
@@ -31,7 +53,23 @@ class Object;
 class Transform;
 class TweenCore;
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InBack, OutBack, InOutBack, OutBounce, OutElastic, InSine, OutSine, InOutSine };
+enum class Ease {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBack,
+    OutBack,
+    InOutBack,
+    OutBounce,
+    OutElastic,
+    InSine,
+    OutSine,
+    InOutSine
+};
 enum class LoopType { Restart, Yoyo, Incremental };
 
 /// The eased fraction for a linear fraction t in [0, 1].
@@ -101,14 +139,16 @@ public:
 class Tweens {
 public:
     /// A tween from the getter's value (read at start) to `end`.
-    static TweenHandle To(std::function<float()> get, std::function<void(float)> set, float end, float duration);
+    static TweenHandle To(std::function<float()> get, std::function<void(float)> set, float end,
+                          float duration);
     static TweenHandle To(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, glm::vec2 end,
                           float duration);
     static TweenHandle To(std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 end,
                           float duration);
     static TweenHandle To(std::function<glm::vec4()> get, std::function<void(glm::vec4)> set, glm::vec4 end,
                           float duration);
-    static TweenHandle To(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration);
+    static TweenHandle To(std::function<Color()> get, std::function<void(Color)> set, Color end,
+                          float duration);
     /// A number from `from` to `to`, reported through `set`.
     static TweenHandle Value(float from, float to, float duration, std::function<void(float)> set);
 
@@ -118,7 +158,9 @@ public:
     static TweenHandle LocalMoveY(Transform* t, float to, float duration);
     static TweenHandle LocalMoveZ(Transform* t, float to, float duration);
     static TweenHandle Scale(Transform* t, glm::vec3 to, float duration);
-    static TweenHandle Scale(Transform* t, float to, float duration) { return Scale(t, glm::vec3(to), duration); }
+    static TweenHandle Scale(Transform* t, float to, float duration) {
+        return Scale(t, glm::vec3(to), duration);
+    }
     /// Local rotation to Euler degrees (interpolated as angles).
     static TweenHandle LocalRotate(Transform* t, glm::vec3 toDegrees, float duration);
     /// A punch: moves the scale by `punch` and back, shaking `vibrato` times.

@@ -1,8 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/core/Log.h"
-
-#include <stb_image.h>
+#include "engine/render/Image.h"
 
 #include <atomic>
 #include <cstring>
@@ -185,15 +184,11 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int w, int h, const uint8_t* rgba, st
 
 std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& file, const std::string& name,
                                         const SpriteImport& import) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        Log::Error("{}: cannot read the picture ({})", file,
-                   stbi_failure_reason() ? stbi_failure_reason() : "unknown");
-        return nullptr;
-    }
-    std::vector<uint8_t> px(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
+    // The engine's checked PNG reader; its log line names the file.
+    std::optional<Render::Image> picture = Render::Image::Load(file, Render::Image::Rows::TopDown);
+    if (!picture) return nullptr;
+    const int w = picture->Width, h = picture->Height;
+    std::vector<uint8_t> px = std::move(picture->Pixels);
     BleedTransparentColor(px, w, h);
     auto s = std::make_shared<Sprite>();
     s->name = name;

@@ -26,6 +26,7 @@ class CoroutinesHolder;
 class VFXManager;
 class DaysInGameManager;
 class DebugParameters;
+class FeelParameters;
 class CreativesParameters;
 class GeneralParameters;
 namespace Audio {
@@ -40,6 +41,10 @@ namespace Talents {
 class TalentsManager;
 class TalentsParameters;
 } // namespace Talents
+namespace BattlePass {
+class BattlePassManager;
+class BattlePassParameters;
+} // namespace BattlePass
 namespace Levels {
 class LevelsParameters;
 class LevelEditorParameters;
@@ -83,6 +88,14 @@ namespace Integrations::Analytics {
 class AnalyticsDataCollector;
 class AnalyticsParameters;
 } // namespace Integrations::Analytics
+namespace Store {
+class StoreManager;
+class StoreParameters;
+} // namespace Store
+namespace DailyRewards {
+class DailyRewardsManager;
+class DailyRewardsParameters;
+} // namespace DailyRewards
 
 #define ORVANE_GLOBAL_MANAGER(Type, Name)                                                                    \
     template <class T = Type> static T& Name() {                                                             \
@@ -132,9 +145,12 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::DaysInGameManager, DaysInGameManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Balls::BallsManager, BallsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Talents::TalentsManager, TalentsManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::BattlePass::BattlePassManager, BattlePassManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Perks::PerksManager, PerksManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Servives::Ads::AdsManager, AdsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::IAP::IAPManager, IAPManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Store::StoreManager, StoreManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::DailyRewards::DailyRewardsManager, DailyRewardsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::MetaSystems::MetaSystemsController, MetaSystemsController)
     ORVANE_GLOBAL_MANAGER(Orvane::UI::Lobby::LobbyScreenQueueManager, LobbyScreenQueueManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::Analytics::AnalyticsDataCollector, AnalyticsDataCollector)
@@ -143,11 +159,15 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::DebugParameters, DebugParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::CreativesParameters, CreativesParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::FeelParameters, FeelParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Balls::BallsParameters, BallsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Talents::TalentsParameters, TalentsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::BattlePass::BattlePassParameters, BattlePassParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelsParameters, LevelsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Levels::LevelEditorParameters, LevelEditorParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Servives::Ads::AdsParameters, AdsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Store::StoreParameters, StoreParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::DailyRewards::DailyRewardsParameters, DailyRewardsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::MetaSystems::MetaSystemsParameters, MetaSystemsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Integrations::Analytics::AnalyticsParameters, AnalyticsParameters)
 

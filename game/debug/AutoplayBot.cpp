@@ -53,6 +53,7 @@ void AutoplayBot::Start() {
     EventBus::LevelLaunched.Subscribe(this, &AutoplayBot::OnLevelLaunched);
     EventBus::LevelCompleted.Subscribe(this, &AutoplayBot::OnLevelCompleted);
     EventBus::LevelFailed.Subscribe(this, &AutoplayBot::OnLevelFailed);
+    EventBus::CubeDestroyed.Subscribe(this, [this](Cube*) { ++cubesDestroyed; });
     StartRoutine(Play());
 }
 
@@ -60,29 +61,32 @@ void AutoplayBot::OnDestroy() {
     EventBus::LevelLaunched.Unsubscribe(this, &AutoplayBot::OnLevelLaunched);
     EventBus::LevelCompleted.Unsubscribe(this, &AutoplayBot::OnLevelCompleted);
     EventBus::LevelFailed.Unsubscribe(this, &AutoplayBot::OnLevelFailed);
+    EventBus::CubeDestroyed.UnsubscribeAll(this);
     if (instance == this) instance = nullptr;
 }
 
 void AutoplayBot::OnLevelLaunched() {
     launchFrame = Engine::Time::FrameCount();
     launchShots = shots;
+    cubesDestroyed = 0;
 }
 
 void AutoplayBot::OnLevelCompleted() {
     ++levelsWon;
     const Flow::LevelController* level = Flow::LevelController::Current();
-    Engine::Log::Info("autoplay: level {} won in {} frames with {} shots ({} won in this run)",
-                      level ? level->LoadingLevelIndex() + 1 : 0, Engine::Time::FrameCount() - launchFrame,
-                      shots - launchShots, levelsWon);
+    Engine::Log::Info(
+        "autoplay: level {} won in {} frames with {} shots and {} cubes destroyed ({} won in this run)",
+        level ? level->LoadingLevelIndex() + 1 : 0, Engine::Time::FrameCount() - launchFrame,
+        shots - launchShots, cubesDestroyed, levelsWon);
 }
 
 void AutoplayBot::OnLevelFailed(Levels::ELevelFailReason reason) {
     ++levelsLost;
     const Flow::LevelController* level = Flow::LevelController::Current();
-    Engine::Log::Info("autoplay: level {} lost ({}) after {} frames with {} shots",
+    Engine::Log::Info("autoplay: level {} lost ({}) after {} frames with {} shots and {} cubes destroyed",
                       level ? level->LoadingLevelIndex() + 1 : 0,
                       reason == Levels::ELevelFailReason::Death ? "the cannon was destroyed" : "left",
-                      Engine::Time::FrameCount() - launchFrame, shots - launchShots);
+                      Engine::Time::FrameCount() - launchFrame, shots - launchShots, cubesDestroyed);
 }
 
 bool AutoplayBot::CanShoot() {

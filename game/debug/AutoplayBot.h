@@ -22,10 +22,11 @@
 //     the centre of its rectangle reaches it (nothing covers it); a tap is a press and a release
 //     there. While such a screen is up and offers nothing to tap yet, the bot neither taps nor shoots.
 // It waits while the loading screen is up. Each level's outcome is logged ("autoplay: level N won in F
-// frames with S shots", "... lost (...)"). With SetLevelsToPlay(n, onStop) it stops the game in the
-// lobby once n attempts have ended and the lobby has shown what it queued (onStop asks the app to
-// quit). Waits count frames, not seconds, so a paused game does not stall it. One bot per run:
-// AutoplayBot::Create makes it on an object that survives scene changes. Main thread only.
+// frames with S shots and C cubes destroyed", "... lost (...)"; C counts the cubes that hits
+// destroyed, not those that reached the danger line). With SetLevelsToPlay(n, onStop) it stops the game in
+// the lobby once n attempts have ended and the lobby has shown what it queued (onStop asks the app to quit).
+// Waits count frames, not seconds, so a paused game does not stall it. One bot per run: AutoplayBot::Create
+// makes it on an object that survives scene changes. Main thread only.
 #include "engine/routines/Routine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/SharedEnums.h"
@@ -126,6 +127,8 @@ private:
     int64_t levelsLost = 0;
     int64_t launchFrame = 0;
     int64_t launchShots = 0;
+    /// Cubes destroyed by hits since the level was launched (for the log).
+    int64_t cubesDestroyed = 0;
     /// Frames the current waiting screen has been on display.
     int screenFrames = 0;
     Engine::Ref<UI::ScreenBase> waitingScreen;

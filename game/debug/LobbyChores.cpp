@@ -1,6 +1,9 @@
 #include "game/debug/LobbyChores.h"
 
+#include "game/debug/BattlePassChore.h"
+#include "game/debug/DailyRewardsChore.h"
 #include "game/debug/PlayLevelChore.h"
+#include "game/debug/StoreChore.h"
 
 namespace Orvane::Debug {
 
@@ -14,6 +17,9 @@ std::vector<std::unique_ptr<LobbyChore>> MakeLobbyChores() {
     //   3. spend gems: talents
     //   4. PlayLevel: back to the battle tab and press start
     std::vector<std::unique_ptr<LobbyChore>> chores;
+    chores.push_back(std::make_unique<DailyRewardsChore>());
+    chores.push_back(std::make_unique<BattlePassChore>());
+    chores.push_back(std::make_unique<StoreChore>());
     chores.push_back(std::make_unique<PlayLevelChore>());
     return chores;
 }

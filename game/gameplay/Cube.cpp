@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "game/audio/SoundConfig.h"
 #include "game/core/EventBus.h"
@@ -14,9 +15,11 @@
 #include "game/core/Saturating.h"
 #include "game/gameplay/CreativesParameters.h"
 #include "game/gameplay/DangerZone.h"
+#include "game/gameplay/FeelParameters.h"
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/IPlayerShip.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/effects/CameraController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +29,14 @@ ENGINE_REGISTER_COMPONENT(Orvane::Gameplay::Cube);
 namespace Orvane::Gameplay {
 
 void Cube::Awake() {
+    if (health < 1) {
+        // A cube without hit points would be a cube no ball needs to touch: a data error.
+        const auto& source = GetGameObject().SourceTemplate();
+        Engine::Log::Error("{}: cube \"{}\": health must be at least 1, found {}; it takes 1",
+                           source ? source->File() : std::string("<made in code>"), GetGameObject().Name(),
+                           health);
+        health = 1;
+    }
     const CreativesParameters& creative = Global::CreativesParameters();
     const float m = creative.CreativeMode() ? creative.CubesHealthMultiplier() : 1.0f;
     currentHealth = static_cast<float>(health) * m;
@@ -37,13 +48,23 @@ void Cube::Awake() {
 }
 
 void Cube::Start() {
-    if (Levels::Level* l = GetLevel()) l->RegisterCube(this);
+    if (Levels::Level* l = GetLevel()) {
+        l->RegisterCube(this);
+        registered = true;
+    }
     InitBackground();
 }
 
 void Cube::OnDestroy() {
     if (inPool) ObjectPool<Cube>::Remove(this);
     inPool = false;
+    // Destroyed with its parent's tree (a cube inside a cube that died) rather than through Die or
+    // Destroy: the level must not keep it among its live cubes. A level going away with the scene
+    // takes its cubes along and counts nothing.
+    if (registered) {
+        Levels::Level* l = GetLevel();
+        if (l && !l->GetGameObject().IsDestroying()) Unregister();
+    }
     flashTween.Kill();
     punchTween.Kill();
 }
@@ -73,11 +94,13 @@ void Cube::DealDamage(float value, std::optional<glm::vec3> hitPosition, bool is
     const float before = currentHealth;
     if (hitPosition) {
         const GeneralParameters& general = Global::GeneralParameters();
+        const FeelParameters& feel = Global::FeelParameters();
         PlayEffect(hitVFX, *hitPosition, isExplosive ? ExplosionScale : 1.0f);
         if (isExplosive) general.BallExplosionSound().Play();
         general.HitSound().Play();
-        Flash();
-        // The light camera glow pulse joins here with the camera controller.
+        if (feel.HitFlash()) Flash(feel);
+        if (CameraController* camera = Global::CameraController(); camera && feel.HitGlow())
+            camera->ShakeDiffusion(true);
     }
     currentHealth -= value;
     if (currentHealth <= 0.0f) {
@@ -91,22 +114,37 @@ void Cube::DealDamage(float value, std::optional<glm::vec3> hitPosition, bool is
 void Cube::Die(bool sendEvent) {
     if (isDead) return;
     isDead = true;
-    PlayEffect(destroyVFX, GetTransform().Position(), 1.0f);
+    const FeelParameters& feel = Global::FeelParameters();
+    const bool last = IsLastCube();
+    if (last && feel.LastCubeBurst()) {
+        PlayEffect(destroyVFX, GetTransform().Position(), feel.LastCubeBurstScale());
+        feel.LastCubeSound().Play();
+    } else if (feel.DestroyBurst()) {
+        PlayEffect(destroyVFX, GetTransform().Position(), feel.DestroyBurstScale());
+    }
     Global::GeneralParameters().DestroySound().Play();
-    // The heavy camera glow pulse joins here with the camera controller.
+    if (CameraController* camera = Global::CameraController(); camera && feel.DestroyGlow())
+        camera->ShakeDiffusion(false);
     if (Engine::GameObject* tile = background.Get()) {
         tile->SetActive(true);
         tile->GetTransform().SetParent(GetTransform().Parent(), true);
         if (Levels::Level* l = GetLevel()) l->RegisterCubeBackground(tile);
     }
     if (sendEvent) EventBus::CubeDestroyed.Raise(this);
-    if (Levels::Level* l = GetLevel()) l->UnregisterCube(this);
+    Unregister();
     Engine::Destroy(&GetGameObject());
 }
 
 void Cube::Destroy() {
-    if (Levels::Level* l = GetLevel()) l->UnregisterCube(this);
+    Unregister();
     Engine::Destroy(&GetGameObject());
+}
+
+void Cube::Unregister() {
+    registered = false;
+    if (unregistered) return;
+    unregistered = true;
+    if (Levels::Level* l = GetLevel()) l->UnregisterCube(this);
 }
 
 void Cube::SetPerk() {
@@ -148,24 +186,34 @@ void Cube::PlayEffect(const std::string& effect, const glm::vec3& position, floa
     Engine::RenderSystem::SpawnEffect(effect, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), scale);
 }
 
-void Cube::Flash() {
+void Cube::Flash(const FeelParameters& feel) {
     Engine::MeshRenderer* renderer = body.Get();
     if (!renderer) return;
     // A white flash of the body that fades out, and a small punch of its size.
     flashTween.Kill();
     Engine::Ref<Engine::MeshRenderer> target(renderer);
+    const float strength = feel.HitFlashStrength();
     flashTween =
-        Engine::Tweens::Value(1.0f, 0.0f, FlashDuration,
-                              [target](float v) {
+        Engine::Tweens::Value(1.0f, 0.0f, std::max(feel.HitFlashDuration(), 0.0f),
+                              [target, strength](float v) {
                                   if (Engine::MeshRenderer* r = target.Get())
-                                      r->SetColor("_EmissionColor", glm::vec4(glm::vec3(1.6f * v), 1.0f));
+                                      r->SetColor("_EmissionColor", glm::vec4(glm::vec3(strength * v), 1.0f));
                               })
             .SetEase(Engine::Ease::OutQuad)
             .SetTarget(renderer);
     punchTween.Kill();
     Engine::Transform& t = renderer->GetTransform();
     t.SetLocalScale(bodyScale);
-    punchTween = Engine::Tweens::PunchScale(&t, bodyScale * 0.12f, 0.15f, 4);
+    if (feel.HitPunch() > 0.0f && feel.HitPunchDuration() > 0.0f)
+        punchTween = Engine::Tweens::PunchScale(&t, bodyScale * feel.HitPunch(), feel.HitPunchDuration(), 4);
+}
+
+bool Cube::IsLastCube() const {
+    const Levels::Level* l = GetLevel();
+    if (!l) return false;
+    for (const Cube* other : ObjectPool<Cube>::GetList())
+        if (other != this && !other->isDead && other->GetLevel() == l) return false;
+    return true;
 }
 
 void Cube::SetLabel(const std::string& text) {

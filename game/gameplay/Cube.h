@@ -10,13 +10,16 @@
 //
 // DealDamage removes hit points and raises CubeDamageReceived with the hit points actually removed (a
 // hit larger than what is left counts only what was left); a dead cube ignores every further hit. A
-// hit with a position plays the hit effect there and flashes the cube; splash damage comes without one.
-// Die (once): the destroy effect, the background tile left in the cube's place (moved under the level
+// hit with a position plays the hit effect there, flashes the cube and pulses the camera's glow
+// (light); splash damage comes without one. Die (once): the destroy burst (larger, with its own sound,
+// for the level's last cube) and the heavy glow pulse, each as FeelParameters says, the background
+// tile left in the cube's place (moved under the level
 // so it outlives the cube, and registered for the end-of-level light-up), CubeDestroyed if asked, the
 // level's bookkeeping, and the object is destroyed at the end of the frame. Within one killing hit the
 // order is CubeDestroyed, unregistering (the level may complete there), CubeDamageReceived, label.
 // A cube touching the danger zone hurts the live cannon by its hit points and dies without events.
-// Main thread only.
+// A cube destroyed with its parent's tree (not through Die or Destroy) still leaves the level's list
+// of live cubes, unless the level itself is going away. Main thread only.
 #include "engine/core/Color.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -30,6 +33,9 @@
 #include <string>
 #include <vector>
 
+namespace Orvane {
+class FeelParameters;
+}
 namespace Orvane::Levels {
 class Level;
 }
@@ -41,8 +47,6 @@ class Cube : public Engine::Component {
 public:
     /// The hit effect of an explosive hit is this much larger.
     static constexpr float ExplosionScale = 3.0f;
-    /// Length of the white flash of a hit, seconds.
-    static constexpr float FlashDuration = 0.12f;
 
     /// Designed hit points.
     int32_t health = 5;
@@ -114,10 +118,16 @@ protected:
 
 private:
     void PlayEffect(const std::string& effect, const glm::vec3& position, float scale) const;
-    void Flash();
+    void Flash(const FeelParameters& feel);
+    /// No other cube of the level is alive.
+    bool IsLastCube() const;
     void SetLabel(const std::string& text);
+    /// Leaves the level's list of live cubes (once).
+    void Unregister();
 
     bool hasPerk = false;
+    bool registered = false;
+    bool unregistered = false;
     float currentHealth = 0.0f;
     bool isDead = false;
     bool inPool = false;

@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 ENGINE_REGISTER_COMPONENT(Orvane::Flow::LevelController);
 
@@ -89,7 +91,6 @@ void LevelController::PrepareLevel() {
         level->Failed.Subscribe(this, &LevelController::OnLevelFailed);
         level->CubeRegistered.Subscribe(this, &LevelController::RegisterCube);
         level->CubeUnregistered.Subscribe(this, &LevelController::UnregisterCube);
-        if (level->GetCubes().empty()) Engine::Log::Error("level {}: it has no cubes", loadingLevelIndex + 1);
     }
     isCompleted = false;
     if (!levelConfig) return;
@@ -111,20 +112,55 @@ void LevelController::PrepareLevel() {
 
 Levels::Level* LevelController::CreateLevel() {
     const int32_t completed = Global::PlayerProgress().CompletedLevels();
-    loadingLevelIndex = completed;
-    levelConfig = Global::LevelsParameters().GetLevel(completed);
-    if (!levelConfig) return nullptr;
-    if (!levelConfig->prefab) {
-        Engine::Log::Error("level {} ({}): no level template", completed + 1, levelConfig->title);
+    const Levels::LevelsParameters& campaign = Global::LevelsParameters();
+    const int count = static_cast<int>(campaign.Levels().size());
+    // A level that cannot be played (its file missing or broken, no template, no cube) would leave the
+    // player on a level that can never be won: it is reported and the campaign goes on with the next.
+    for (int skip = 0; skip < std::max(count, 1); ++skip) {
+        const int32_t index = AddSaturated(completed, skip);
+        // The level number shown is index + 1, which must stay a valid int.
+        loadingLevelIndex = std::min(index, std::numeric_limits<int32_t>::max() - 1);
+        skippedLevels = skip;
+        levelConfig = campaign.GetLevel(index);
+        if (count == 0) return nullptr;
+        const std::string path = campaign.LevelPath(index);
+        std::string problem;
+        if (!levelConfig) {
+            problem = "its file did not load";
+        } else if (!levelConfig->prefab) {
+            problem = "it has no level template";
+        } else if (Levels::Level* level = MakeLevel(*levelConfig, problem)) {
+            if (skip > 0)
+                Engine::Log::Warn("level {} ({}) is played in place of the {} level(s) before it", index + 1,
+                                  path, skip);
+            return level;
+        }
+        Engine::Log::Error(
+            "level {} ({}.json) cannot be played: {}; the campaign goes on with the next level", index + 1,
+            path, problem);
+    }
+    Engine::Log::Error("{}.json: no level of the campaign can be played",
+                       Levels::LevelsParameters::ResourcePath());
+    levelConfig = nullptr;
+    skippedLevels = 0;
+    return nullptr;
+}
+
+Levels::Level* LevelController::MakeLevel(const Levels::LevelConfig& config, std::string& problem) {
+    Engine::GameObject* object = Engine::Instantiate(config.prefab, startLevelPivot.Get());
+    if (!object) {
+        problem = "its template " + config.prefab->File() + " could not be made";
         return nullptr;
     }
-    Engine::GameObject* object = Engine::Instantiate(levelConfig->prefab, startLevelPivot.Get());
-    Levels::Level* level = object ? object->GetComponent<Levels::Level>() : nullptr;
-    if (!level) {
-        Engine::Log::Error("{}: the level template has no Level component", levelConfig->prefab->File());
-        if (object) Engine::Destroy(object);
-    }
-    return level;
+    Levels::Level* level = object->GetComponent<Levels::Level>();
+    if (!level)
+        problem = "its template " + config.prefab->File() + " has no Level component";
+    else if (level->GetCubes().empty())
+        problem = "its template " + config.prefab->File() + " has no cube";
+    else
+        return level;
+    Engine::DestroyImmediate(object);
+    return nullptr;
 }
 
 void LevelController::StartLevel() {
@@ -276,7 +312,11 @@ void LevelController::CompleteLevel() {
 }
 
 void LevelController::OnLevelCompleted() {
-    Global::PlayerProgress().CompleteLevel();
+    Progress::PlayerProgress& progress = Global::PlayerProgress();
+    // Levels skipped as unplayable count as passed, so the next start does not meet them again.
+    if (skippedLevels > 0)
+        progress.SetCompletedLevels(AddSaturated(progress.CompletedLevels(), skippedLevels));
+    progress.CompleteLevel();
 }
 
 void LevelController::OnLevelFailed() {

@@ -4,7 +4,11 @@
 // One per loaded scene: LevelController::Current() (also Global::LevelController()). Its life:
 //   PrepareLevel   builds the level (campaign: entry completedLevels mod count of LevelsParameters
 //                  under `startLevelPivot`) and decides about starter perks: only on the first attempt
-//                  at a level of the first pass through the campaign, outside content mode.
+//                  at a level of the first pass through the campaign, outside content mode. A campaign
+//                  level that cannot be played (file missing or broken, no template, no Level, no
+//                  cube) is logged with its file and the next entry is played in its place; winning it
+//                  counts the skipped entries as passed. The level number shown stays below the int
+//                  limit whatever the stored count.
 //   StartLevel     launch: coin talents taken, perk cubes marked, LevelLaunched (the cannon appears);
 //                  in creative mode the configured perks are applied 0.3 s later.
 //   RunLevel       on the first press: LevelStarted (the block advances, the cannon takes input); a
@@ -32,6 +36,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -121,8 +126,12 @@ public:
     void OnDestroy() override;
 
 protected:
-    /// Makes the level object (campaign: from the level list); nullptr when there is none.
+    /// Makes the level object (campaign: from the level list, skipping levels that cannot be played);
+    /// nullptr when there is none.
     virtual Levels::Level* CreateLevel();
+    /// Instantiates a level's template; nullptr (nothing left behind) with `problem` set when it gives
+    /// no Level or no cube.
+    Levels::Level* MakeLevel(const Levels::LevelConfig& config, std::string& problem);
     /// The campaign counts the win.
     virtual void OnLevelCompleted();
     /// Factor on the hit points counted for coins (picture levels scale them).
@@ -131,6 +140,8 @@ protected:
     void CompleteLevel();
 
     int32_t loadingLevelIndex = 0;
+    /// Unplayable campaign levels passed over to reach the one played.
+    int skippedLevels = 0;
     const Levels::LevelConfig* levelConfig = nullptr;
 
 private:

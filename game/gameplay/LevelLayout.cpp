@@ -1,6 +1,7 @@
 #include "game/gameplay/LevelLayout.h"
 
 #include "engine/scene/Reflect.h"
+#include "engine/text/Utf8.h"
 
 #include <fmt/format.h>
 
@@ -26,6 +27,20 @@ bool ParseInt(std::string_view s, int32_t& out) {
     if (s.empty()) return false;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
+}
+
+// base x factor rounded, kept within [1, 2e9] whatever the numbers (a negative, huge or NaN product
+// never reaches the float-to-int conversion).
+int32_t CubeHealth(int32_t base, float factor) {
+    const float hp = std::round(static_cast<float>(base) * factor);
+    if (!(hp >= 1.0f)) return 1;
+    if (hp >= 2.0e9f) return 2000000000;
+    return static_cast<int32_t>(hp);
+}
+
+// A JSON string; bytes that are not UTF-8 (a file name) become U+FFFD rather than an exception.
+std::string Quoted(const std::string& text) {
+    return Engine::Json(text).dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
 }
 
 // The shortest text of a float that reads back, as the engine writes numbers.
@@ -75,6 +90,13 @@ LayoutResult LevelLayouts::Parse(std::string_view text, std::string_view file,
         const std::string_view key = Trim(line.substr(0, colon));
         const std::string_view value = Trim(line.substr(colon + 1));
         if (key == "title") {
+            int invalid = 0;
+            Engine::Text::DecodeUtf8(value, &invalid);
+            if (invalid > 0) {
+                error(number, 0, "the title is not valid UTF-8 text");
+                sawTitle = true; // reported here, not again as missing
+                continue;
+            }
             layout.title = std::string(value);
             sawTitle = !value.empty();
         } else if (key == "hp") {
@@ -138,8 +160,7 @@ LayoutResult LevelLayouts::Parse(std::string_view text, std::string_view file,
             cube.x = (static_cast<float>(c) - static_cast<float>(layout.columns - 1) * 0.5f) * cell;
             cube.y = kinds.CubeHeight();
             cube.z = static_cast<float>(layout.rows - 1 - r) * cell;
-            const float hp = std::round(static_cast<float>(layout.baseHealth) * kind->healthFactor);
-            cube.health = std::max<int32_t>(1, hp >= 2.0e9f ? 2000000000 : static_cast<int32_t>(hp));
+            cube.health = CubeHealth(layout.baseHealth, kind->healthFactor);
             cube.initialPerk = kind->initialPerk;
             cube.cube = kind->cube;
             cube.color = kind->color;
@@ -155,15 +176,15 @@ LayoutResult LevelLayouts::Parse(std::string_view text, std::string_view file,
 std::string LevelLayouts::TemplateJson(const LevelLayout& layout, std::string_view name) {
     std::string out =
         fmt::format("{{\n  \"name\": {},\n  \"components\": [{{\"type\": \"Level\"}}],\n  \"children\": [\n",
-                    Engine::Json(std::string(name)).dump());
+                    Quoted(std::string(name)));
     for (size_t i = 0; i < layout.cubes.size(); ++i) {
         const LayoutCube& c = layout.cubes[i];
         std::string fields = fmt::format("\"health\": {}", c.health);
         if (c.initialPerk) fields += ", \"initialPerk\": true";
         out += fmt::format("    {{\"template\": {}, \"name\": \"Cube_{}_{}\", \"position\": [{}, {}, {}], "
                            "\"overrides\": {{\".\": {{\"Cube\": {{{}}}}}}}}}{}\n",
-                           Engine::Json(c.cube).dump(), c.row, c.column, Number(c.x), Number(c.y),
-                           Number(c.z), fields, i + 1 < layout.cubes.size() ? "," : "");
+                           Quoted(c.cube), c.row, c.column, Number(c.x), Number(c.y), Number(c.z), fields,
+                           i + 1 < layout.cubes.size() ? "," : "");
     }
     out += "  ]\n}\n";
     return out;
@@ -174,15 +195,13 @@ std::string LevelLayouts::ConfigJson(const LevelLayout& layout, std::string_view
     for (size_t i = 0; i < layout.starterPerks.size(); ++i)
         perks += fmt::format("{}{}", i ? ", " : "", layout.starterPerks[i]);
     return fmt::format("{{\n  \"title\": {},\n  \"prefab\": {},\n  \"starterPerks\": [{}]\n}}\n",
-                       Engine::Json(layout.title).dump(), Engine::Json(std::string(prefabPath)).dump(),
-                       perks);
+                       Quoted(layout.title), Quoted(std::string(prefabPath)), perks);
 }
 
 std::string LevelLayouts::ListJson(const std::vector<std::string>& levelPaths) {
     std::string out = "{\n  \"levels\": [\n";
     for (size_t i = 0; i < levelPaths.size(); ++i)
-        out += fmt::format("    {}{}\n", Engine::Json(levelPaths[i]).dump(),
-                           i + 1 < levelPaths.size() ? "," : "");
+        out += fmt::format("    {}{}\n", Quoted(levelPaths[i]), i + 1 < levelPaths.size() ? "," : "");
     out += "  ]\n}\n";
     return out;
 }

@@ -19,10 +19,16 @@ const LevelConfig* LevelsParameters::GetLevel(int32_t completedLevels) const {
         Engine::Log::Error("{}.json: levels is empty; there is no level to play", ResourcePath());
         return nullptr;
     }
-    const LevelConfig* config = levels[static_cast<size_t>(LevelIndex(completedLevels))].get();
-    if (!config)
-        Engine::Log::Error("{}.json: levels[{}] did not load", ResourcePath(), LevelIndex(completedLevels));
-    return config;
+    const LevelEntry& entry = levels[static_cast<size_t>(LevelIndex(completedLevels))];
+    if (!entry)
+        Engine::Log::Error("{}.json: levels[{}] (\"{}\") did not load", ResourcePath(),
+                           LevelIndex(completedLevels), entry.path);
+    return entry.get();
+}
+
+std::string LevelsParameters::LevelPath(int32_t completedLevels) const {
+    if (levels.empty()) return {};
+    return levels[static_cast<size_t>(LevelIndex(completedLevels))].path;
 }
 
 const LevelEditorCube* LevelEditorParameters::Find(char symbol) const {

@@ -4,7 +4,8 @@
 // assets/Parameters/LevelsParameters.json).
 //
 // The level played is entry (completed levels mod count); a full pass through the list is a cycle.
-// An empty list supplies no level (GetLevel gives none, with a log line). LevelEditorParameters is
+// An empty list supplies no level (GetLevel gives none, with a log line); an entry whose file did not
+// load keeps its path for the log lines of the level flow, which skips it. LevelEditorParameters is
 // the level builder's table of cube kinds; nothing reads it while the game runs.
 #include "engine/core/Color.h"
 #include "engine/scene/Template.h"
@@ -41,24 +42,39 @@ struct LevelConfig {
     }
 };
 
+/// One entry of the campaign: the resource path as written and the configuration it names (none when
+/// that did not load).
+struct LevelEntry {
+    std::string path;
+    Engine::Asset<LevelConfig> config;
+
+    const LevelConfig* get() const { return config.get(); }
+    const LevelConfig& operator*() const { return *config; }
+    const LevelConfig* operator->() const { return config.get(); }
+    explicit operator bool() const { return config != nullptr; }
+};
+
 class LevelsParameters : public StaticConfigAsset<LevelsParameters> {
 public:
     ORVANE_ASSET_NAME(LevelsParameters)
 
-    const std::vector<Engine::Asset<LevelConfig>>& Levels() const { return levels; }
+    const std::vector<LevelEntry>& Levels() const { return levels; }
     /// Index into the list for a completed-level count (0 for an empty list).
     int LevelIndex(int32_t completedLevels) const;
     /// Completed passes through the list (0 for an empty list).
     int Cycle(int32_t completedLevels) const;
-    /// The level played after `completedLevels` wins; nullptr (logged) when the list has none.
+    /// The level played after `completedLevels` wins; nullptr (logged) when the list has none or the
+    /// entry did not load.
     const LevelConfig* GetLevel(int32_t completedLevels) const;
+    /// The resource path of that entry as written ("" for an empty list).
+    std::string LevelPath(int32_t completedLevels) const;
 
     static void Describe(Engine::Fields<LevelsParameters>& f) {
         f.Field("levels", &LevelsParameters::levels);
     }
 
 private:
-    std::vector<Engine::Asset<LevelConfig>> levels;
+    std::vector<LevelEntry> levels;
 };
 
 /// One kind of cube the level builder can place: the character that draws it in a text layout.
@@ -115,6 +131,16 @@ private:
 };
 
 } // namespace Orvane::Levels
+
+template <> struct Engine::Serializer<Orvane::Levels::LevelEntry> {
+    static void Read(const Json& j, Orvane::Levels::LevelEntry& out, ReadContext& ctx) {
+        if (j.is_string()) out.path = j.get<std::string>();
+        ReadValue(j, out.config, ctx);
+    }
+    static Json Write(const Orvane::Levels::LevelEntry& entry, WriteContext& ctx) {
+        return WriteValue(entry.config, ctx);
+    }
+};
 
 ENGINE_ENUM_NAMES(Orvane::Levels::ELevelCompletionStatus,
                   {Orvane::Levels::ELevelCompletionStatus::Success, "Success"},

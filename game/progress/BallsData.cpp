@@ -29,17 +29,32 @@ void BallsData::CreateMatrix() {
 
 void BallsData::Initialize() {
     const auto& creative = Global::CreativesParameters();
-    if (!creative.CreativeMode()) return;
     const auto& sizes = Global::BallsParameters().InventorySizes();
-    const glm::ivec2 size = SizeOrFallback(sizes, sizes.empty() ? 0 : sizes.size() - 1, "last");
-    Matrix<int32_t>& board = creativeBalls.emplace();
-    board.Resize(size.x, size.y);
-    const std::vector<int32_t>& levels = creative.Balls();
-    size_t i = 0;
-    for (auto cell : board) {
-        board(cell.X(), cell.Y()) = i < levels.size() ? levels[i] : 0;
-        ++i;
+    if (creative.CreativeMode()) {
+        const glm::ivec2 size = SizeOrFallback(sizes, sizes.empty() ? 0 : sizes.size() - 1, "last");
+        Matrix<int32_t>& board = creativeBalls.emplace();
+        board.Resize(size.x, size.y);
+        const std::vector<int32_t>& levels = creative.Balls();
+        size_t i = 0;
+        for (auto cell : board) {
+            board(cell.X(), cell.Y()) = i < levels.size() ? levels[i] : 0;
+            ++i;
+        }
     }
+    for (auto cell : Balls())
+        if (cell.Value() > 0) return;
+    // No ball at all (a board missing from the document, unreadable or emptied): the cannon would have
+    // nothing to fire, so the new-game ball comes back.
+    Matrix<int32_t>& board = Balls();
+    if (board.Width() <= 0 || board.Height() <= 0) {
+        const glm::ivec2 size = SizeOrFallback(sizes, 0, "first");
+        board.Resize(size.x, size.y);
+    }
+    board(0, 0) = 1;
+    Engine::Log::Warn(
+        "saved progress: the ball board ({} x {}) held no ball; a level-1 ball was put at (0, 0)",
+        board.Width(), board.Height());
+    if (!creative.CreativeMode()) SaveProgress();
 }
 
 void BallsData::SetLevel(int x, int y, int32_t level) {

@@ -3,10 +3,13 @@
 // y the row; cells are visited row-major. Every change saves the whole progress at once.
 //
 // CreateMatrix makes a new game's board: the first configured size with one level-1 ball at (0, 0).
-// Initialize runs at every load and acts only in creative mode: the game then plays on a board of its
-// own (the largest size, filled from the creative parameters) that is never saved; the document keeps
-// the player's real board as it was, whatever is bought, merged or sold meanwhile. A missing or empty
-// size list falls back to a 1 x 1 board with an error line, so the board always holds its first ball.
+// Initialize runs at every load: in creative mode the game then plays on a board of its own (the
+// largest size, filled from the creative parameters) that is never saved, so the document keeps the
+// player's real board as it was, whatever is bought, merged or sold meanwhile. Then a board without a
+// single ball (missing from the stored document, unreadable, or emptied) gets the new-game ball back at
+// (0, 0), sized to the first configured size when it has no cells, with a log line, and is saved
+// (never in creative mode). A missing or empty size list falls back to a 1 x 1 board with an error
+// line, so the board always holds its first ball.
 #include "engine/scene/Reflect.h"
 #include "game/core/Matrix.h"
 
@@ -26,7 +29,7 @@ public:
 
     /// A new game's board: first configured size, a level-1 ball at (0, 0); saves.
     void CreateMatrix();
-    /// Puts the creative board in play when that mode is on; never saves.
+    /// Puts the creative board in play when that mode is on; gives an empty board its first ball back.
     void Initialize();
     /// Sets one cell (ignored outside the board); saves.
     void SetLevel(int x, int y, int32_t level);

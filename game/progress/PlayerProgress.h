@@ -13,12 +13,19 @@
 //
 // Loading (first access of Instance):
 //   - no document: a first start; first-run values are set, the board is created and saved at once;
-//   - a document that parses: it is the progress, and a copy is kept under "Progress.LastGood" when it
-//     loaded without a single bad field;
-//   - a document that cannot be parsed (or is not a JSON object): its text is kept under
-//     "Progress.Corrupt.<unix seconds>", the last good copy is restored if there is one (else a first
-//     start runs), the outcome is logged, and the restored progress is saved. Nothing is ever lost
-//     silently.
+//   - a document that parses without a single bad field: it is the progress, and a copy is kept under
+//     "Progress.LastGood";
+//   - a document that parses with bad fields (a value of the wrong type, a negative amount or
+//     completed-level count, a negative ball level, two entries for one currency): it is the progress
+//     with those fields repaired (new-game value, 0, or the entries merged), each named in a log line;
+//     the text as stored is kept under "Progress.Corrupt.<unix seconds>" and never becomes the last
+//     good copy;
+//   - a document that cannot be parsed (not JSON, not a JSON object, empty text, or a value the store
+//     does not hold as text): its text is kept under "Progress.Corrupt.<unix seconds>", the last good
+//     copy is restored if there is one (else a first start runs), the outcome is logged, and the
+//     restored progress is saved. Nothing is ever lost silently.
+// Initialize gives a board without a single ball (missing, of the wrong type, emptied) its new-game
+// ball back, logged and saved, so the cannon always has something to fire.
 // One object exists per run and is never replaced; nested records are handed out by reference.
 // Main thread only.
 #include "engine/scene/Reflect.h"
@@ -134,6 +141,12 @@ public:
     }
 
 private:
+    enum class Parsed { Ok, WithErrors, Unreadable };
+
+    /// Reads a stored text into `out`; Unreadable when it is not a JSON object.
+    static Parsed ReadDocument(std::string_view text, std::string_view source, PlayerProgress& out);
+    /// Repairs values no game could have written, each one an error of `ctx`.
+    void Repair(Engine::ReadContext& ctx);
     static std::unique_ptr<PlayerProgress>& Slot();
     static std::unique_ptr<PlayerProgress> Load();
     static std::unique_ptr<PlayerProgress> CreateFirstRun();

@@ -2,9 +2,29 @@
 
 #include "game/core/Global.h"
 #include "game/core/Saturating.h"
+#include "game/core/Statics.h"
 #include "game/progress/PlayerProgress.h"
 
 namespace Orvane::Rewards {
+
+namespace {
+std::function<void(int32_t)>& ExperienceReceiver() {
+    static std::function<void(int32_t)> receiver;
+    return receiver;
+}
+} // namespace
+
+void RewardExtensions::SetExperienceReceiver(std::function<void(int32_t)> receiver) {
+    static bool resetRegistered = false;
+    if (!resetRegistered) {
+        resetRegistered = true;
+        Statics::OnReset([] {
+            ExperienceReceiver() = {};
+            resetRegistered = false;
+        });
+    }
+    ExperienceReceiver() = std::move(receiver);
+}
 
 int32_t Reward::ConvertedAmount() const {
     if (DisableConverting || Type != ERewardType::Currency || Currency != ECurrencyType::Soft) return Amount;
@@ -17,9 +37,11 @@ void RewardExtensions::Receive(const Reward& reward) {
         CurrencyTypeExtensions::Add(reward.Currency, reward.ConvertedAmount());
         return;
     case ERewardType::BattlePassExperience:
-        // The battle pass reacts to BattlePassSeasonExperienceChanged (stage passed and the like).
         if (reward.Amount <= 0) return;
-        Global::PlayerProgress().BattlePassData().AddExperience(reward.Amount);
+        if (const auto& receiver = ExperienceReceiver())
+            receiver(reward.Amount);
+        else
+            Global::PlayerProgress().BattlePassData().AddExperience(reward.Amount);
         return;
     case ERewardType::Crown:
         Global::PlayerProgress().RanksData().AddPlayerPoints(reward.Amount);

@@ -2,8 +2,10 @@
 // Rewards: what the player gets (a currency, battle-pass experience or crowns) and how much.
 //
 // Granting (RewardExtensions::Receive) goes through the saved records: currency through the player's
-// ledger (change event, save), experience through BattlePassData::AddExperience (raises
-// BattlePassSeasonExperienceChanged, saves; nothing for 0 or less), crowns through
+// ledger (change event, save), experience through the battle pass's own entry point once it has set
+// one (SetExperienceReceiver: it also announces the stages passed), else straight to
+// BattlePassData::AddExperience (raises BattlePassSeasonExperienceChanged, saves); nothing for 0 or
+// less either way; crowns through
 // RanksData::AddPlayerPoints (saves). Only soft currency is scaled with the player's progress, and not
 // when DisableConverting is set. Merging (ConvertRewards) sums rewards of the same kind into copies, in
 // the order of each kind's first reward, and never changes its input: configured rewards pay the same
@@ -15,6 +17,7 @@
 #include "game/progress/Currencies.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -65,6 +68,8 @@ public:
     static void Receive(std::span<const Reward> rewards);
     /// One reward per kind with the summed amount, in order of first appearance; the input is unchanged.
     static std::vector<Reward> ConvertRewards(std::span<const Reward> rewards);
+    /// Where experience rewards go (the battle pass sets it when it starts; cleared with the statics).
+    static void SetExperienceReceiver(std::function<void(int32_t)> receiver);
 };
 
 /// One row of the reward-display table: rewards of this type (and currency) show with this template.

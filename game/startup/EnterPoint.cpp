@@ -15,15 +15,22 @@
 #include "game/core/Global.h"
 #include "game/core/TimeManager.h"
 #include "game/debug/AutoplayBot.h"
+#include "game/gameplay/LevelRewards.h"
 #include "game/gameplay/perks/PerksManager.h"
+#include "game/meta/BattlePassManager.h"
+#include "game/meta/BattlePassPopups.h"
+#include "game/meta/DailyRewardsManager.h"
 #include "game/meta/MetaSystemsController.h"
+#include "game/meta/ui/DailyRewardsPopup.h"
 #include "game/progress/DaysInGameManager.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/store/IAP.h"
+#include "game/store/StoreManager.h"
 #include "game/talents/TalentsManager.h"
 #include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/PromoRewardedProvider.h"
 #include "game/ui/UIController.h"
+#include "game/ui/lobby/LobbyPanelButtons.h"
 #include "game/ui/lobby/NewMetaSystemScreen.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::Startup::EnterPoint);
@@ -34,9 +41,9 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // The order matters: every later date computation must see the clock offset, and all subscriptions
     // are made before the first scene load so no event of the first level is missed. The whole order,
     // [in brackets] the steps that are here; the others join in their place when they are built:
-    //   [1 clock offset], [2 ads parameters], 3 store, [4 perks], [5 system unlocking], [6 purchases],
-    //   7 daily rewards, 8 achievements, 9 daily quests, [10 day counting], 11 tutorials, [12 balls],
-    //   [13 lobby queue], [14 talents], 15 battle pass, 16 content packs, 17 ranks, [18 debug menu],
+    //   [1 clock offset], [2 ads parameters], [3 store], [4 perks], [5 system unlocking], [6 purchases],
+    //   [7 daily rewards], 8 achievements, 9 daily quests, [10 day counting], 11 tutorials, [12 balls],
+    //   [13 lobby queue], [14 talents], [15 battle pass], 16 content packs, 17 ranks, [18 debug menu],
     //   [19 analytics]; then GameInitialized (the game controller loads the main scene).
     // A system with a button on the lobby's battle page says what it does in its own step
     // (UI::Lobby::LobbyPanelButtons::Set), since this table knows both the system and the lobby.
@@ -51,6 +58,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
              if (!ads.Provider()) ads.SetProvider(std::make_unique<UI::PromoRewardedProvider>());
              ads.Initialize(Global::AdsParameters());
          }},
+        {"StoreManager.Initialize", [] { Global::StoreManager().Initialize(); }},
         {"PerksManager.Initialize", [] { Global::PerksManager().Initialize(); }},
         {"MetaSystemsController.Initialize",
          [] {
@@ -59,10 +67,32 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
              systems.SetPresenter(&UI::NewMetaSystemScreen::Present);
          }},
         {"IAPManager.Initialize", [] { Global::IAPManager().Initialize(); }},
+        {"DailyRewardsManager.Initialize",
+         [] {
+             DailyRewards::DailyRewardsManager& daily = Global::DailyRewardsManager();
+             if (!daily.Screens()) daily.SetScreens(std::make_unique<UI::DailyRewardsScreens>());
+             daily.Initialize();
+             UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::DailyRewards,
+                                               {[] { return Global::DailyRewardsManager().IsAvailable(); },
+                                                [] { Global::DailyRewardsManager().ShowPopup(); }});
+         }},
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
         {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},
         {"LobbyScreenQueueManager.Initialize", [] { Global::LobbyScreenQueueManager().Initialize(); }},
         {"TalentsManager.Initialize", [] { Global::TalentsManager().Initialize(); }},
+        {"BattlePassManager.Initialize",
+         [] {
+             Global::BattlePassManager().Initialize();
+             // A level's result turns the experience of its cubes into its reward.
+             Flow::LevelRewards::SetGainedBattlePassExperience(
+                 [] { return Global::BattlePassManager().GainedExperience(); });
+             UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::BattlePass,
+                                               {[] { return Global::BattlePassManager().IsSeasonActive(); },
+                                                [] {
+                                                    if (UI::UIController* ui = Global::UIController())
+                                                        ui->ShowScreen<BattlePass::BattlePassPopup>();
+                                                }});
+         }},
         {"DebugMenu",
          [] {
              if (IsDebugMode()) CreateDebugMenu();

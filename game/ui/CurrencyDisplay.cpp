@@ -60,12 +60,65 @@ void CurrencyIndicator::ShowAmount(int32_t amount) {
 void CurrencyIndicator::OnCurrencyAmountChanged(ECurrencyType currency) {
     if (currency != currencyType) return;
     const int32_t amount = CurrencyTypeExtensions::GetAmount(currencyType);
+    if (holding) {
+        heldTarget = amount;
+        return;
+    }
+    RollTo(amount);
+}
+
+void CurrencyIndicator::RollTo(int32_t amount) {
     roll.Kill();
     Engine::Ref<CurrencyIndicator> self(this);
     roll = RollNumber(this, previousAmount, amount, AnimationDuration, [self](int32_t v) {
         if (CurrencyIndicator* c = self.Get()) c->ShowAmount(v);
     });
     previousAmount = amount;
+}
+
+void CurrencyIndicator::HoldForFlyIn() {
+    if (!holding) {
+        holding = true;
+        heldFrom = previousAmount;
+        heldTarget = CurrencyTypeExtensions::GetAmount(currencyType);
+        expected = landed = 0;
+    }
+    RestartHoldTimeout();
+}
+
+void CurrencyIndicator::RestartHoldTimeout() {
+    // Counted from the last thing that happened, so a flight that never lands cannot keep the hold.
+    holdTimeout.Kill();
+    Engine::Ref<CurrencyIndicator> self(this);
+    holdTimeout = Engine::Tweens::Wait(HoldTimeout).SetTarget(this).OnComplete([self] {
+        if (CurrencyIndicator* c = self.Get()) c->Release();
+    });
+}
+
+void CurrencyIndicator::ExpectLandings(int count) {
+    if (!holding || count <= 0) return;
+    expected += count;
+    RestartHoldTimeout();
+}
+
+void CurrencyIndicator::OnIconLanded() {
+    if (!holding || expected <= 0) return;
+    RestartHoldTimeout();
+    ++landed;
+    if (landed >= expected) {
+        Release();
+        return;
+    }
+    const int64_t share =
+        static_cast<int64_t>(heldTarget - static_cast<int64_t>(heldFrom)) * landed / expected;
+    RollTo(static_cast<int32_t>(heldFrom + share));
+}
+
+void CurrencyIndicator::Release() {
+    holdTimeout.Kill();
+    holding = false;
+    expected = landed = 0;
+    RollTo(CurrencyTypeExtensions::GetAmount(currencyType));
 }
 
 void CurrencyIndicator::OnShopButtonClicked() {
@@ -90,10 +143,45 @@ CurrencyAnimator* CurrencyAnimator::instance = nullptr;
 
 void CurrencyAnimator::Awake() {
     instance = this;
+    EventBus::ScreenShow.Subscribe(this, &CurrencyAnimator::OnScreenShow);
 }
 
 void CurrencyAnimator::OnDestroy() {
     if (instance == this) instance = nullptr;
+    EventBus::ScreenShow.Unsubscribe(this, &CurrencyAnimator::OnScreenShow);
+}
+
+void CurrencyAnimator::OnScreenShow(ScreenBase*) {
+    FinishFlights();
+}
+
+int CurrencyAnimator::FlyingCount() const {
+    int n = 0;
+    for (const Flight& f : flights)
+        n += f.icon ? 1 : 0;
+    return n;
+}
+
+void CurrencyAnimator::Land(const Engine::Ref<Engine::GameObject>& icon) {
+    for (auto it = flights.begin(); it != flights.end(); ++it) {
+        if (!(it->icon == icon)) continue;
+        Engine::Ref<CurrencyIndicator> target = it->target;
+        flights.erase(it);
+        if (Engine::GameObject* o = icon.Get()) Engine::Destroy(o);
+        if (CurrencyIndicator* c = target.Get()) c->OnIconLanded();
+        return;
+    }
+}
+
+void CurrencyAnimator::FinishFlights() {
+    if (flights.empty()) return;
+    StopAllRoutines();
+    std::vector<Flight> ending = std::move(flights);
+    flights.clear();
+    for (const Flight& f : ending) {
+        if (Engine::GameObject* o = f.icon.Get()) Engine::Destroy(o);
+        if (CurrencyIndicator* c = f.target.Get()) c->OnIconLanded();
+    }
 }
 
 CurrencyIndicator* CurrencyAnimator::FindTarget(ECurrencyType currency) {
@@ -131,7 +219,9 @@ bool CurrencyAnimator::Animate(ECurrencyType currency, glm::vec2 startPosition, 
         rect.SetSizeDelta(size);
         o->GetTransform().SetPosition({startPosition.x, startPosition.y, 0.0f});
         images.emplace_back(o);
+        flights.push_back({Engine::Ref<Engine::GameObject>(o), Engine::Ref<CurrencyIndicator>(target)});
     }
+    target->ExpectLandings(ImagesCount);
     StartRoutine(AnimationRoutine(std::move(images), end));
     if (playSound && animationSound.IsValid()) animationSound.Play();
     return true;
@@ -158,11 +248,15 @@ Engine::Routine CurrencyAnimator::AnimationRoutine(std::vector<Engine::Ref<Engin
             const glm::vec2 burst =
                 rect.AnchoredPosition() + radius * glm::vec2(std::cos(angle), std::sin(angle));
             Engine::Ref<Engine::GameObject> image(o);
+            Engine::Ref<CurrencyAnimator> self(this);
             Engine::Tweens::NewSequence()
                 .Append(Engine::UI::UITweens::AnchorPos(&rect, burst, SpawnAnimationDuration))
                 .Append(Engine::Tweens::Move(&o->GetTransform(), end, MoveAnimationDuration))
-                .AppendCallback([image] {
-                    if (Engine::GameObject* g = image.Get()) Engine::Destroy(g);
+                .AppendCallback([self, image] {
+                    if (CurrencyAnimator* a = self.Get())
+                        a->Land(image);
+                    else if (Engine::GameObject* g = image.Get())
+                        Engine::Destroy(g);
                 })
                 .SetTarget(o);
         }

@@ -7,6 +7,10 @@
 // is paused); a change during a roll starts a new roll from the last target, so the counter always ends
 // on the newest amount. Its optional shop button opens the store tab: `shopTab` names the tab's object,
 // whose ISelectableTab component is opened.
+// A screen that grants an amount before its icons fly in (the result screen) first calls HoldForFlyIn:
+// the counter then keeps its text while the changes arrive, and counts up as the icons land, one share
+// of the change per icon, ending on the newest amount with the last one. A hold that no flight comes to
+// ends after HoldTimeout seconds of game time with the usual roll, so a counter never stays behind.
 //
 // CurrencyAnimator (one, on the start scene's canvas beside the screen manager, so it outlives every scene
 // change: CurrencyAnimator::Instance, Global::CurrencyAnimator):
@@ -15,8 +19,10 @@
 // manager in hierarchy order). Each icon is made at once at the start point as the last child of the
 // screen manager's object (above every screen), with the counter icon's sprite and size, no pointer
 // target; one after another, 0.065 s of game time apart, each springs to a random point within 150 UI
-// units (0.45 s) and then flies to the counter icon (0.5 s) and goes. With no such counter nothing
-// happens and nothing sounds. The amount itself is changed by the caller.
+// units (0.45 s) and then flies to the counter icon (0.5 s) and goes, telling the counter it landed.
+// With no such counter nothing happens and nothing sounds. The amount itself is changed by the caller.
+// A screen shown while icons fly (the loading screen after the result) ends every flight at once: the
+// icons go and their counters take what they were still to count, so no icon is ever drawn over it.
 //
 // ExperienceBar: a fill (a Slider, or a filled Image) with a "current / max" text and a level badge
 // that pulses on a level change. A new animated fill first completes the running one, so the bar never
@@ -39,6 +45,8 @@
 #include <string>
 
 namespace Orvane::UI {
+
+class ScreenBase;
 
 /// A tab that can be opened from elsewhere (the lobby's store tab).
 class ISelectableTab {
@@ -68,6 +76,16 @@ public:
     Engine::UI::Image* Icon() const { return icon.Get(); }
     /// The amount the counter last rolled to.
     int32_t PreviousAmount() const { return previousAmount; }
+    /// Seconds of game time a hold waits for icons before it rolls on its own.
+    static constexpr float HoldTimeout = 3.0f;
+    /// Keeps the shown amount until icons land (see above).
+    void HoldForFlyIn();
+    /// `count` more icons are on their way here.
+    void ExpectLandings(int count);
+    /// One icon arrived: the counter moves on by its share of the held change.
+    void OnIconLanded();
+    /// True while the counter waits for icons.
+    bool IsHolding() const { return holding; }
 
     void Start() override;
     void OnDestroy() override;
@@ -79,6 +97,11 @@ protected:
 
 private:
     void ShowAmount(int32_t amount);
+    /// Rolls the text from the last amount rolled to to `amount`.
+    void RollTo(int32_t amount);
+    /// Ends a hold with a roll to the newest amount.
+    void Release();
+    void RestartHoldTimeout();
 
     ECurrencyType currencyType = ECurrencyType::Soft;
     Engine::Ref<Engine::UI::Image> icon;
@@ -87,6 +110,12 @@ private:
     Engine::Ref<Engine::GameObject> shopTab;
     int32_t previousAmount = 0;
     Engine::TweenHandle roll;
+    bool holding = false;
+    int32_t heldFrom = 0;
+    int32_t heldTarget = 0;
+    int expected = 0;
+    int landed = 0;
+    Engine::TweenHandle holdTimeout;
 };
 
 class CurrencyAnimator : public Engine::Component {
@@ -115,14 +144,26 @@ public:
     /// The counter the icons of `currency` fly to now, or nullptr.
     static CurrencyIndicator* FindTarget(ECurrencyType currency);
 
+    /// Icons in flight now.
+    int FlyingCount() const;
+    /// Ends every flight at once: the icons go, their counters count what is left.
+    void FinishFlights();
+
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    struct Flight {
+        Engine::Ref<Engine::GameObject> icon;
+        Engine::Ref<CurrencyIndicator> target;
+    };
     Engine::Routine AnimationRoutine(std::vector<Engine::Ref<Engine::GameObject>> images, glm::vec3 end);
+    void Land(const Engine::Ref<Engine::GameObject>& icon);
+    void OnScreenShow(ScreenBase* screen);
 
     static CurrencyAnimator* instance;
     Audio::SoundID animationSound;
+    std::vector<Flight> flights;
 };
 
 class ExperienceBar : public Engine::Component, public Engine::UI::IValidatable {

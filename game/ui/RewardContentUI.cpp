@@ -5,6 +5,7 @@
 #include "engine/scene/Template.h"
 #include "game/core/Global.h"
 #include "game/core/IntegerFormatter.h"
+#include "game/core/Statics.h"
 #include "game/gameplay/GeneralParameters.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::Rewards::CurrencyRewardContentUI);
@@ -14,6 +15,11 @@ ENGINE_REGISTER_COMPONENT(Orvane::Rewards::BattlePassExperienceRewardContentUI);
 namespace Orvane::Rewards {
 
 namespace {
+std::function<Engine::Asset<Engine::UI::Sprite>()>& SeasonIconSource() {
+    static std::function<Engine::Asset<Engine::UI::Sprite>()> source;
+    return source;
+}
+
 void ShowNumber(const Engine::Ref<Engine::UI::Label>& label, int32_t value) {
     if (Engine::UI::Label* l = label.Get()) l->SetText(IntegerFormatter::FormatToShort(value));
 }
@@ -59,9 +65,29 @@ void CrownRewardContentUI::Validate(Engine::UI::ValidationReport& report) const 
     if (!valueText) report.Problem("valueText", "not set");
 }
 
+void BattlePassExperienceRewardContentUI::SetSeasonIconSource(
+    std::function<Engine::Asset<Engine::UI::Sprite>()> source) {
+    static bool resetRegistered = false;
+    if (!resetRegistered) {
+        resetRegistered = true;
+        Statics::OnReset([] {
+            SeasonIconSource() = {};
+            resetRegistered = false;
+        });
+    }
+    SeasonIconSource() = std::move(source);
+}
+
 void BattlePassExperienceRewardContentUI::SetReward(const Reward& reward) {
     shown = reward;
     ShowNumber(valueText, reward.Amount);
+    const auto& source = SeasonIconSource();
+    Engine::Asset<Engine::UI::Sprite> sprite = source ? source() : nullptr;
+    if (Engine::UI::Image* image = icon.Get()) {
+        if (sprite) image->SetSprite(sprite);
+        image->GetGameObject().SetActive(sprite != nullptr);
+    }
+    if (Engine::GameObject* p = placeholder.Get()) p->SetActive(sprite == nullptr);
 }
 
 void BattlePassExperienceRewardContentUI::Validate(Engine::UI::ValidationReport& report) const {

@@ -5,13 +5,18 @@
 // GeneralParameters.rewardScreenRewardContents (assets/Parameters/RewardContentsConfig.json) names for the
 // reward's type and currency; Spawn makes it under a parent and fills it, or logs the reward that has no
 // view and makes nothing. Currency and crown views show ConvertedAmount in the short form;
-// the experience view shows Amount (its icon stays the template's: the seasons have no artwork yet).
+// the experience view shows Amount with the icon of the current battle-pass season (the battle pass
+// hands it over with SetSeasonIconSource when it starts); without one, the template's placeholder
+// stays.
 // Templates: "UI/Templates/Rewards/*". Main thread only.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Validation.h"
 #include "game/progress/Reward.h"
+
+#include <functional>
 
 namespace Orvane::Rewards {
 
@@ -62,15 +67,23 @@ class BattlePassExperienceRewardContentUI : public RewardContentUI {
 public:
     static void Describe(Engine::Fields<BattlePassExperienceRewardContentUI>& f) {
         f.Field("valueText", &BattlePassExperienceRewardContentUI::valueText)
-            .Field("icon", &BattlePassExperienceRewardContentUI::icon);
+            .Field("icon", &BattlePassExperienceRewardContentUI::icon)
+            .Field("placeholder", &BattlePassExperienceRewardContentUI::placeholder);
     }
+    /// Where the season's experience icon comes from (cleared with the game's statics).
+    static void SetSeasonIconSource(std::function<Engine::Asset<Engine::UI::Sprite>()> source);
+
     void SetReward(const Reward& reward) override;
     Engine::UI::Label* ValueText() const { return valueText.Get(); }
+    Engine::UI::Image* Icon() const { return icon.Get(); }
     void Validate(Engine::UI::ValidationReport& report) const override;
 
 private:
     Engine::Ref<Engine::UI::Label> valueText;
-    Engine::Ref<Engine::UI::Graphic> icon;
+    /// Shows the season's icon; hidden while there is none.
+    Engine::Ref<Engine::UI::Image> icon;
+    /// Shown instead of the icon while there is none (optional).
+    Engine::Ref<Engine::GameObject> placeholder;
 };
 
 } // namespace Orvane::Rewards

@@ -2,7 +2,7 @@
 // The perk catalogue: one PerkConfig per perk in the bank assets/DataBanks/PerkBank.json.
 //
 // A perk has a title (a localization key whose text is a format string filled with the effect's
-// FormattedParameters), an icon (an emoji, drawn by the UI's colour-emoji text), a weight in the
+// FormattedParameters), an icon (a sprite by resource path, "Sprites/Perks/Damage"), a weight in the
 // random draw (0: never drawn at random, still offered as a starter perk), how many times it may be
 // taken in one level, conditions that must all hold for it to be offered (player's level, cannon
 // health, game mode), and its effect. In JSON the effect names its class:
@@ -11,6 +11,7 @@
 // the file and field when the bank loads; such a perk is never offered (the first of a repeated id
 // wins). Main thread only.
 #include "engine/scene/Reflect.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/DataBank.h"
 #include "game/core/SharedEnums.h"
 #include "game/gameplay/PerkID.h"
@@ -76,8 +77,8 @@ struct PerkConfig : DataBanks::DataBankItem {
     bool isEnabled = true;
     /// Localization key of the title (a format string).
     std::string perkName;
-    /// The picture: an emoji.
-    std::string icon;
+    /// The picture: a sprite (none when the path does not load, logged with the bank's file).
+    Engine::Asset<Engine::UI::Sprite> icon;
     /// Relative chance in the random draw; 0 = never drawn at random.
     int32_t weight = 0;
     /// How many times the perk may be taken in one level.
@@ -89,7 +90,7 @@ struct PerkConfig : DataBanks::DataBankItem {
 
     bool IsEnabled() const { return isEnabled; }
     const std::string& PerkName() const { return perkName; }
-    const std::string& Icon() const { return icon; }
+    const Engine::Asset<Engine::UI::Sprite>& Icon() const { return icon; }
     int32_t Weight() const { return weight; }
     int32_t NumberOfDropsPerGame() const { return numberOfDropsPerGame; }
     const std::vector<PerkCondition>& PerkConditions() const { return perkConditions; }

@@ -1,18 +1,24 @@
 #include "game/gameplay/ui/GameplayScreen.h"
 
 #include "engine/localization/Localization.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/EventBus.h"
 #include "game/core/GameMode.h"
 #include "game/core/Global.h"
 #include "game/core/IntegerFormatter.h"
+#include "game/gameplay/Cannon.h"
 #include "game/gameplay/CannonInput.h"
 #include "game/gameplay/CreativesParameters.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/ui/PauseScreen.h"
 #include "game/ui/UIController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 ENGINE_REGISTER_COMPONENT(Orvane::UI::JoystickController);
 ENGINE_REGISTER_COMPONENT(Orvane::UI::LevelCurrencyIndicator);
@@ -123,6 +129,39 @@ void GameplayScreen::Show(std::shared_ptr<ScreenParameters> p) {
         else
             label->GetGameObject().SetActive(false);
     }
+    PlaceHint();
+}
+
+void GameplayScreen::LateUpdate() {
+    PlaceHint();
+}
+
+void GameplayScreen::PlaceHint() {
+    Engine::GameObject* hint = tutorialOverlay.Get();
+    if (!hint || !hint->ActiveSelf() || hintAboveCannon <= 0.0f) return;
+    const Gameplay::Cannon* cannon = Gameplay::Cannon::Current();
+    const Engine::Camera* camera = Engine::Camera::Main();
+    const Engine::Transform* pivot = cannon ? cannon->healthBarPivot.Get() : nullptr;
+    auto* rect = hint->GetComponent<Engine::UI::RectTransform>();
+    Engine::Transform* up = hint->GetTransform().Parent();
+    auto* parent = up ? up->GetGameObject().GetComponent<Engine::UI::RectTransform>() : nullptr;
+    if (!camera || !pivot || !rect || !parent) return;
+    const Engine::UI::Canvas* canvas = rect->GetCanvas();
+    const float scale = canvas ? std::max(canvas->ScaleFactor(), 1e-4f) : 1.0f;
+    // The hint's lowest edge, its children included, in its own rectangle's units.
+    float lowest = 0.0f;
+    const Engine::UI::Rect own = rect->ScreenRect();
+    std::vector<Engine::UI::RectTransform*> parts;
+    hint->GetComponentsInChildren(parts);
+    for (const Engine::UI::RectTransform* part : parts)
+        lowest = std::min(lowest, (part->ScreenRect().Y - own.Y) / scale);
+    const float barScreenY = camera->WorldToScreenPoint(pivot->Position()).y;
+    const float bottom = (barScreenY - parent->ScreenRect().Y) / scale + hintAboveCannon - lowest;
+    const glm::vec2 anchor = rect->AnchorMin();
+    if (anchor.y != rect->AnchorMax().y) return; // stretched vertically: nothing to place
+    const float parentHeight = parent->ScreenRect().Height / scale;
+    const float anchored = bottom + rect->Pivot().y * rect->SizeDelta().y - anchor.y * parentHeight;
+    rect->SetAnchoredPosition({rect->AnchoredPosition().x, anchored});
 }
 
 void GameplayScreen::OnEnable() {

@@ -10,8 +10,9 @@
 //     Global::UIController()->ShowScreen<GameplayScreen>(p);
 // (BattleScreens::ShowGameplayScreen does exactly this.) The first press on the field (the touch area's
 // InputPress) hides the hint and runs StartGameClicked once, before the cannon hears the press. The hint
-// is not shown at all with SkipTutorial or in creative mode. The pause button shows the pause screen
-// whose exit is the level controller's ExitLevel.
+// is not shown at all with SkipTutorial or in creative mode; while it shows it stands just above the
+// cannon's health bar wherever the screen's shape puts the cannon (hintAboveCannon). The pause button
+// shows the pause screen whose exit is the level controller's ExitLevel.
 //
 // JoystickController is the touch area: a rectangle over the field with no graphic, so the press goes
 // through the UI to the scene's CannonInput, which drives the cannon. It passes CannonInput::InputPress
@@ -98,7 +99,8 @@ public:
             .Field("levelProgress", &GameplayScreen::levelProgress)
             .Field("perkStars", &GameplayScreen::perkStars)
             .Field("levelText", &GameplayScreen::levelText)
-            .Field("levelTextKey", &GameplayScreen::levelTextKey);
+            .Field("levelTextKey", &GameplayScreen::levelTextKey)
+            .Field("hintAboveCannon", &GameplayScreen::hintAboveCannon);
     }
 
     JoystickController* Joystick() const { return joystick.Get(); }
@@ -114,6 +116,7 @@ public:
     bool IsStarted() const { return started; }
 
     void Show(std::shared_ptr<ScreenParameters> parameters) override;
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -123,6 +126,8 @@ private:
     void OnStartGameClicked();
     void OnPauseButtonClicked();
     void OnPerkSelected();
+    /// Puts the hint's lowest edge hintAboveCannon reference pixels above the cannon's health bar.
+    void PlaceHint();
 
     Engine::Ref<ButtonUI> pauseButton;
     Engine::Ref<Engine::GameObject> tutorialOverlay;
@@ -132,6 +137,9 @@ private:
     /// Optional: shows the level number with levelTextKey ("Level {0}").
     Engine::Ref<Engine::UI::Label> levelText;
     std::string levelTextKey = "gameplay_level";
+    /// Reference pixels between the point the cannon's health bar stands on and the hint's lowest
+    /// edge (0: the hint stays where the template puts it).
+    float hintAboveCannon = 0.0f;
 
     std::shared_ptr<Parameters> parameters;
     int currentPerkIndex = -1;

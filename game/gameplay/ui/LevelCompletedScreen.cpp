@@ -4,6 +4,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/Extensions.h"
 #include "game/core/GameMode.h"
 #include "game/core/Global.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 ENGINE_REGISTER_COMPONENT(Orvane::UI::LevelCompletedScreen);
 
@@ -82,6 +84,50 @@ void LevelCompletedScreen::OnScreenShown() {
     ShowAndReceiveRewards();
 }
 
+void LevelCompletedScreen::LateUpdate() {
+    FitCard();
+}
+
+void LevelCompletedScreen::FitCard() {
+    Engine::UI::RectTransform* rect = card.Get();
+    const Engine::UI::RectTransform* safe = safeArea.Get();
+    const Engine::UI::RectTransform* parent = rect ? rect->ParentRect() : nullptr;
+    const Engine::UI::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!rect || !safe || !parent || !canvas) return;
+    if (rect->AnchorMin().y != 0.5f || rect->AnchorMax().y != 0.5f || rect->Pivot().y != 0.5f) return;
+    const float px = std::max(canvas->ScaleFactor(), 1e-4f);
+    Engine::Transform& transform = rect->GetTransform();
+    const float shown = std::max(transform.LocalScale().y, 1e-4f);
+    // The ribbon stands out above the card's top edge; it must stay clear of the counters too.
+    const Engine::UI::Rect own = rect->ScreenRect();
+    float top = own.Y + own.Height;
+    std::vector<Engine::UI::RectTransform*> parts;
+    rect->GetGameObject().GetComponentsInChildren(parts);
+    for (const Engine::UI::RectTransform* part : parts) {
+        const Engine::UI::Rect r = part->ScreenRect();
+        top = std::max(top, r.Y + r.Height);
+    }
+    const float overhang = (top - (own.Y + own.Height)) / (px * shown);
+    const float height = rect->GetRect().Height;
+    const Engine::UI::Rect band = safe->ScreenRect();
+    const float bandTop = (band.Y + band.Height) / px - clearTop;
+    const float bandBottom = band.Y / px + clearBottom;
+    const float need = height + overhang;
+    const float room = bandTop - bandBottom;
+    const float scale = need > room && need > 0.0f ? std::clamp(room / need, 0.5f, 1.0f) : 1.0f;
+    if (std::abs(scale - shown) > 1e-4f) transform.SetLocalScale({scale, scale, 1.0f});
+    // Centred on the screen, unless that puts it out of the band.
+    const Engine::UI::Rect p = parent->ScreenRect();
+    const float centre = (p.Y + p.Height * 0.5f) / px;
+    float y = 0.0f;
+    const float cardTop = centre + (height * 0.5f + overhang) * scale;
+    if (cardTop > bandTop) y -= cardTop - bandTop;
+    const float cardBottom = centre + y - height * 0.5f * scale;
+    if (cardBottom < bandBottom) y += bandBottom - cardBottom;
+    if (std::abs(rect->AnchoredPosition().y - y) > 0.01f)
+        rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+}
+
 void LevelCompletedScreen::ShowAndReceiveRewards() {
     if (rewardsReceived || !parameters) return;
     rewardsReceived = true;
@@ -92,9 +138,12 @@ void LevelCompletedScreen::ShowAndReceiveRewards() {
     result.HardReward = parameters->HardReward;
     result.LevelProgress = parameters->LevelProgress;
     result.IsLeave = parameters->IsLeave;
-    const Flow::LevelRewards rewards = Flow::LevelRewards::Receive(result);
+    const Flow::LevelRewards rewards = Flow::LevelRewards::Build(result);
     receivedRewards = rewards.Rewards();
     isBonusRewardEnabled = rewards.CanMultiply();
+    // The counters hold their old amounts first, so they count up as the coins land, not at once.
+    HoldCounters();
+    rewards.Grant();
     const GeneralParameters& general = Global::GeneralParameters();
 
     if (Engine::UI::RectTransform* root = rewardsRoot.Get())
@@ -116,6 +165,16 @@ void LevelCompletedScreen::ShowAndReceiveRewards() {
                              : std::function<void()>());
         }
     }
+}
+
+void LevelCompletedScreen::HoldCounters() {
+    // Granted before the coins fly: the counters count up as they land, not at once.
+    std::vector<CurrencyIndicator*> counters;
+    GetGameObject().GetComponentsInChildren(counters);
+    for (CurrencyIndicator* counter : counters)
+        for (const Reward& reward : receivedRewards)
+            if (reward.Type == ERewardType::Currency && reward.Currency == counter->Currency())
+                counter->HoldForFlyIn();
 }
 
 void LevelCompletedScreen::SpawnReward(const Reward& reward, float delay, std::function<void()> onFinish) {
@@ -199,6 +258,7 @@ void LevelCompletedScreen::MultiplyRewards() {
         if (Rewards::RewardContentUI* c = ref.Get()) Engine::Destroy(&c->GetGameObject());
     spawnedRewards.clear();
     const int32_t m = Global::GeneralParameters().RewardsMultiplier();
+    HoldCounters();
     for (int32_t i = 1; i < m; ++i)
         Rewards::RewardExtensions::Receive(receivedRewards);
     for (Reward& reward : receivedRewards)

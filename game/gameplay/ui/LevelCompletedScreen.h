@@ -6,7 +6,8 @@
 // by the plain builder Flow::LevelRewards (game/gameplay/LevelRewards.h: crowns or gems, coins with the
 // start-level floor, battle-pass experience, merged by kind), before their cards have appeared; the
 // screen then shows what it decided. The cards (the views of RewardContentUI) pop in one by one, 0.25 s
-// apart; coin and gem cards send the fly-to animation to this screen's counters. When the last card has
+// apart; coin and gem cards send the fly-to animation to this screen's counters, which hold their old
+// amounts until then and count up as the coins land. When the last card has
 // appeared, `continueButtons` pop in and, when the result cannot be multiplied, the bonus button goes.
 //
 // The bonus (a RewardedButton at the placement ad_rewarded_multiply_rewards) multiplies the result by
@@ -82,7 +83,11 @@ public:
             .Field("levelText", &LevelCompletedScreen::levelText)
             .Field("levelTextKey", &LevelCompletedScreen::levelTextKey)
             .Field("progressText", &LevelCompletedScreen::progressText)
-            .Field("progressTextKey", &LevelCompletedScreen::progressTextKey);
+            .Field("progressTextKey", &LevelCompletedScreen::progressTextKey)
+            .Field("card", &LevelCompletedScreen::card)
+            .Field("safeArea", &LevelCompletedScreen::safeArea)
+            .Field("clearTop", &LevelCompletedScreen::clearTop)
+            .Field("clearBottom", &LevelCompletedScreen::clearBottom);
     }
 
     /// The rewards granted (merged; multiplied for display after the bonus).
@@ -103,6 +108,7 @@ public:
 
     void Show(std::shared_ptr<ScreenParameters> parameters) override;
     void OnScreenShown() override;
+    void LateUpdate() override;
     void Validate(Engine::UI::ValidationReport& report) const override;
 
     /// Decides the rewards, grants them and starts showing them (at the end of the show animation).
@@ -117,6 +123,10 @@ private:
     void OnLastRewardShown();
     void RevealContinueButtons();
     void HideBonus();
+    /// The screen's counters of the currencies about to be granted wait for the coins to land.
+    void HoldCounters();
+    /// Keeps the card between the counters and the bottom of the safe area, shrunk if it must be.
+    void FitCard();
 
     std::vector<LevelCompleteSetting> levelCompleteSettings;
     Engine::Ref<Engine::UI::RectTransform> rewardsRoot;
@@ -129,9 +139,17 @@ private:
     /// Optional: "Level {0}".
     Engine::Ref<Engine::UI::Label> levelText;
     std::string levelTextKey = "gameplay_level";
-    /// Optional: the share of cubes destroyed ({0} in percent).
+    /// Optional: the share of the block cleared, {0} in percent (cubes no longer standing: broken by
+    /// balls or crashed into the cannon).
     Engine::Ref<Engine::UI::Label> progressText;
     std::string progressTextKey = "result_progress";
+    /// Optional: the card (centred) and the safe area it must stay inside, clearTop reference units
+    /// below its top (the counters the coins fly to) and clearBottom above its bottom. On a wide
+    /// screen (3:4) the card would otherwise run over the counters.
+    Engine::Ref<Engine::UI::RectTransform> card;
+    Engine::Ref<Engine::UI::RectTransform> safeArea;
+    float clearTop = 0.0f;
+    float clearBottom = 0.0f;
 
     std::shared_ptr<Parameters> parameters;
     const LevelCompleteSetting* currentSetting = nullptr;

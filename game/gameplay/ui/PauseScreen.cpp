@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Layout.h"
+#include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/UpdateSystem.h"
 #include "game/gameplay/perks/PerksManager.h"
@@ -27,6 +29,9 @@ void PauseScreen::Show(std::shared_ptr<ScreenParameters> p) {
     }
     // The daily quests do not exist yet, so their button stays hidden.
     if (Engine::GameObject* quests = dailyQuestsButtonObject.Get()) quests->SetActive(false);
+    if (ButtonUI* b = exitButton.Get()) HideEmptyRow(&b->GetGameObject());
+    if (Engine::GameObject* quests = dailyQuestsButtonObject.Get()) HideEmptyRow(quests);
+    EventBus::ScreenHidden.Subscribe(this, &PauseScreen::OnAnyScreenHidden);
 
     const std::vector<const Perks::PerkConfig*> taken = Global::PerksManager().SelectedPerks();
     if (Engine::UI::RectTransform* root = perksRoot.Get(); root && perkButtonPrefab) {
@@ -45,7 +50,8 @@ void PauseScreen::Show(std::shared_ptr<ScreenParameters> p) {
     if (Engine::GameObject* none = noPerksObject.Get()) {
         none->SetActive(taken.empty());
         // The empty note takes the list's place.
-        if (Engine::UI::RectTransform* root = perksRoot.Get()) root->GetGameObject().SetActive(!taken.empty());
+        if (Engine::UI::RectTransform* root = perksRoot.Get())
+            root->GetGameObject().SetActive(!taken.empty());
     }
 }
 
@@ -53,7 +59,8 @@ std::vector<PerkButton*> PauseScreen::PerkEntries() const {
     std::vector<PerkButton*> entries;
     if (const Engine::UI::RectTransform* root = perksRoot.Get())
         for (Engine::Transform* child : root->GetTransform().Children())
-            if (auto* b = child->GetGameObject().GetComponent<PerkButton>(); b && !child->GetGameObject().IsDestroying())
+            if (auto* b = child->GetGameObject().GetComponent<PerkButton>();
+                b && !child->GetGameObject().IsDestroying())
                 entries.push_back(b);
     return entries;
 }
@@ -72,7 +79,25 @@ void PauseScreen::OnExitClicked() {
     p->YesButtonClicked = [self] {
         if (PauseScreen* s = self.Get()) s->OnExitConfirmed();
     };
-    ui->ShowScreen<ConfirmPopup>(p);
+    if (ConfirmPopup* popup = ui->ShowScreen<ConfirmPopup>(p)) {
+        confirm = popup;
+        if (Engine::GameObject* card = panel.Get()) card->SetActive(false);
+    }
+}
+
+void PauseScreen::OnAnyScreenHidden(ScreenBase* screen) {
+    // The player stayed: the panel comes back.
+    if (!screen || screen != confirm.Get() || exiting) return;
+    confirm.Reset();
+    if (Engine::GameObject* card = panel.Get()) card->SetActive(true);
+}
+
+void PauseScreen::HideEmptyRow(Engine::GameObject* button) {
+    Engine::Transform* row = button ? button->GetTransform().Parent() : nullptr;
+    if (!row || !row->GetGameObject().GetComponent<Engine::UI::HorizontalLayoutGroup>()) return;
+    for (Engine::Transform* child : row->Children())
+        if (child->GetGameObject().ActiveSelf()) return;
+    row->GetGameObject().SetActive(false);
 }
 
 void PauseScreen::OnExitConfirmed() {
@@ -97,6 +122,7 @@ void PauseScreen::OnScreenHidden() {
 }
 
 void PauseScreen::OnDestroy() {
+    EventBus::ScreenHidden.Unsubscribe(this, &PauseScreen::OnAnyScreenHidden);
     // Destroyed with every other screen (the scene was left): the game must not stay paused.
     Resume();
 }

@@ -7,8 +7,10 @@
 // controller's ExitLevel). The exit button is hidden until the player has finished a first level. The
 // perks taken in this level (PerksManager::SelectedPerks, in order) are listed under perksRoot as
 // read-only entries made from perkButtonPrefab ("UI/Templates/PerkChip"); with none taken,
-// noPerksObject shows instead. The daily quests button stays hidden while that system does not exist.
-// Main thread only.
+// noPerksObject shows instead. The daily quests button stays hidden while that system does not exist;
+// a row of buttons left with none shown is hidden too, so the panel has no empty band. While the confirm
+// popup asks about leaving, the panel itself (`panel`) is hidden so the two cards never overlap; it comes
+// back if the player stays. Main thread only.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
@@ -37,7 +39,8 @@ public:
             .Field("dailyQuestsButtonObject", &PauseScreen::dailyQuestsButtonObject)
             .Field("perkButtonPrefab", &PauseScreen::perkButtonPrefab)
             .Field("perksRoot", &PauseScreen::perksRoot)
-            .Field("noPerksObject", &PauseScreen::noPerksObject);
+            .Field("noPerksObject", &PauseScreen::noPerksObject)
+            .Field("panel", &PauseScreen::panel);
     }
 
     ButtonUI* ContinueButton() const { return continueButton.Get(); }
@@ -45,6 +48,8 @@ public:
     Engine::GameObject* DailyQuestsButtonObject() const { return dailyQuestsButtonObject.Get(); }
     /// The entries of the perks taken, in order.
     std::vector<PerkButton*> PerkEntries() const;
+    /// The card the screen shows (hidden while the confirm popup is up), or nullptr.
+    Engine::GameObject* Panel() const { return panel.Get(); }
 
     void Show(std::shared_ptr<ScreenParameters> parameters) override;
     void OnScreenHidden() override;
@@ -56,6 +61,9 @@ private:
     void OnExitClicked();
     void OnExitConfirmed();
     void Resume();
+    void OnAnyScreenHidden(ScreenBase* screen);
+    /// Hides the button's parent row when no button in it is shown.
+    static void HideEmptyRow(Engine::GameObject* button);
 
     Engine::Ref<ButtonUI> continueButton;
     Engine::Ref<ButtonUI> exitButton;
@@ -63,8 +71,10 @@ private:
     Engine::Asset<Engine::Template> perkButtonPrefab;
     Engine::Ref<Engine::UI::RectTransform> perksRoot;
     Engine::Ref<Engine::GameObject> noPerksObject;
+    Engine::Ref<Engine::GameObject> panel;
 
     std::shared_ptr<Parameters> parameters;
+    Engine::Ref<ScreenBase> confirm;
     bool paused = false;
     bool exiting = false;
 };

@@ -34,7 +34,10 @@ void PerkButton::OnClicked() {
 void PerkButton::Init(const Perks::PerkConfig* perk) {
     perkConfig = perk;
     if (Engine::UI::Label* name = nameText.Get()) name->SetText(perk ? perk->Title() : std::string());
-    if (Engine::UI::Label* glyph = icon.Get()) glyph->SetText(perk ? perk->Icon() : std::string());
+    if (Engine::UI::Image* picture = icon.Get()) {
+        picture->SetSprite(perk ? perk->Icon() : nullptr);
+        picture->SetEnabled(perk && perk->Icon());
+    }
 }
 
 void PerkButton::Disable() {

@@ -18,11 +18,12 @@
 //     once (logged), so the game never stays paused behind it. Finish also runs when the screen is
 //     destroyed before its hide animation has ended (the scene was left): it runs exactly once.
 //
-// PerkButton shows one perk (its emoji icon and its localized title with the effect's numbers) and runs
+// PerkButton shows one perk (its icon sprite and its localized title with the effect's numbers) and runs
 // its click callback on a click; Disable turns it into a read-only entry (the pause screen's list).
 // Template of a single entry for lists: "UI/Templates/PerkChip". Main thread only.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/perks/PerkConfig.h"
@@ -38,7 +39,9 @@ class PerkButton : public Engine::Component, public Engine::UI::IValidatable {
     ENGINE_COMPONENT(PerkButton)
 public:
     static void Describe(Engine::Fields<PerkButton>& f) {
-        f.Field("button", &PerkButton::button).Field("icon", &PerkButton::icon).Field("nameText", &PerkButton::nameText);
+        f.Field("button", &PerkButton::button)
+            .Field("icon", &PerkButton::icon)
+            .Field("nameText", &PerkButton::nameText);
     }
 
     /// Shows the perk (nullptr clears the entry).
@@ -50,7 +53,7 @@ public:
     const Perks::PerkConfig* PerkConfig() const { return perkConfig; }
     ButtonUI* Button() const { return button.Get(); }
     Engine::UI::Label* NameText() const { return nameText.Get(); }
-    Engine::UI::Label* Icon() const { return icon.Get(); }
+    Engine::UI::Image* Icon() const { return icon.Get(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -60,7 +63,7 @@ private:
     void OnClicked();
 
     Engine::Ref<ButtonUI> button;
-    Engine::Ref<Engine::UI::Label> icon;
+    Engine::Ref<Engine::UI::Image> icon;
     Engine::Ref<Engine::UI::Label> nameText;
     const Perks::PerkConfig* perkConfig = nullptr;
     std::function<void()> clickCallback;

@@ -7,6 +7,7 @@
 #include "game/ui/lobby/pages/LobbyBallsPage.h"
 #include "game/ui/lobby/pages/LobbyBattlePage.h"
 #include "game/ui/lobby/pages/LobbyContentPage.h"
+#include "game/ui/lobby/pages/LobbyStorePage.h"
 #include "game/ui/lobby/pages/LobbyTalentsPage.h"
 
 ENGINE_REGISTER_COMPONENT(Orvane::UI::LobbyScreen);
@@ -65,6 +66,10 @@ Lobby::Pages::LobbyBallsPage* LobbyScreen::GetBallsPage() const {
 
 Lobby::Pages::LobbyTalentsPage* LobbyScreen::GetUpgradesPage() const {
     return PageOf<Lobby::Pages::LobbyTalentsPage>(talentsButton);
+}
+
+Lobby::Pages::LobbyStorePage* LobbyScreen::GetStorePage() const {
+    return PageOf<Lobby::Pages::LobbyStorePage>(storeButton);
 }
 
 Lobby::Pages::LobbyContentPage* LobbyScreen::GetContentPage() const {

@@ -29,6 +29,7 @@ namespace Orvane::UI::Lobby::Pages {
 class LobbyBallsPage;
 class LobbyTalentsPage;
 class LobbyContentPage;
+class LobbyStorePage;
 } // namespace Orvane::UI::Lobby::Pages
 
 namespace Orvane::UI {
@@ -62,9 +63,10 @@ public:
     Lobby::LobbyTab* ContentTab() const { return contentButton.Get(); }
     Lobby::LobbyTabsControllerUI* Tabs() const { return tabsController.Get(); }
 
-    /// The page of the balls, talents or content tab when it is of that kind, else nullptr.
+    /// The page of the balls, talents, store or content tab when it is of that kind, else nullptr.
     Lobby::Pages::LobbyBallsPage* GetBallsPage() const;
     Lobby::Pages::LobbyTalentsPage* GetUpgradesPage() const;
+    Lobby::Pages::LobbyStorePage* GetStorePage() const;
     Lobby::Pages::LobbyContentPage* GetContentPage() const;
     /// Opens the content tab (locked or not) and reopens its page on a pack and a level.
     void RestoreContentPage(int packID, int levelIndex);

@@ -234,6 +234,9 @@ TEST(Synth, OnlyTextThatIsNotARecipeOrHoldsNoNoteIsNotPlayed) {
         // A number too large for a double is refused by the JSON library itself.
         {R"({"voices": [{"volume": 1e400}]})",
          "test.json: /voices/0/volume: not valid JSON at line 1, column 28"},
+        // Found by the recipe fuzzer: the overflow comes before the syntax error that follows it.
+        {R"({"voices": [{"frequency":1111111111111111111111E11111111111111111111111111 0.18}]})",
+         "test.json: /voices/0/frequency: not valid JSON at line 1"},
     };
     for (auto [text, expected] : cases) {
         Engine::Log::Capture log;

@@ -3,6 +3,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 
+#include <functional>
+#include <string>
+
 using namespace Engine;
 
 namespace {
@@ -145,5 +148,86 @@ TEST_F(PhysicsComponents, FastBallsMeetAWallWhoseColliderIsOffsetFromItsObject) 
             DestroyImmediate(ball);
         }
 }
+
+// The sync leaves still bodies alone; each way of moving a body after a long stand must still reach the
+// world. The scene: a cube under a block (a kinematic body of its own), a static wall, and a kinematic
+// Rigidbody; the case moves one of them to x = 3 and says where a ray from above must now hit.
+struct MoveAfterStanding {
+    const char* name;
+    std::function<void(GameObject* block, GameObject* cube, GameObject* wall, GameObject* mover)> move;
+};
+
+void PrintTo(const MoveAfterStanding& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BodiesMoveAfterStanding : public PhysicsComponents,
+                                public testing::WithParamInterface<MoveAfterStanding> {};
+
+TEST_P(BodiesMoveAfterStanding, AndTheWorldSeesTheNewPlace) {
+    GameObject* block = GameObject::Create("block");
+    block->GetTransform().SetPosition({0, 0, 0});
+    GameObject* cube = Box("cube", {0, 0, 0}, &block->GetTransform());
+    GameObject* wall = Box("wall", {0, 0, 4});
+    GameObject* mover = Box("mover", {0, 0, 8});
+    mover->AddComponent<Rigidbody>()->SetKinematic(true);
+    Step(10); // long enough for every body to be posed and then left alone
+    GetParam().move(block, cube, wall, mover);
+    Step();
+    PhysicsSystem& physics = *PhysicsSystem::Current();
+    int hits = 0;
+    for (float z : {0.0f, 4.0f, 8.0f}) {
+        auto there = physics.Raycast({3, 5, z}, {0, -1, 0}, 10);
+        auto before = physics.Raycast({0, 5, z}, {0, -1, 0}, 10);
+        if (there) {
+            ++hits;
+            EXPECT_FALSE(before) << "still at its old place at z " << z;
+        }
+    }
+    EXPECT_EQ(hits, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BodiesMoveAfterStanding,
+    testing::Values(MoveAfterStanding{"ParentMoves",
+                                      [](GameObject* block, GameObject*, GameObject*, GameObject*) {
+                                          block->GetTransform().SetPosition({3, 0, 0});
+                                      }},
+                    MoveAfterStanding{"CubeMovesInItsParent",
+                                      [](GameObject*, GameObject* cube, GameObject*, GameObject*) {
+                                          cube->GetTransform().SetLocalPosition({3, 0, 0});
+                                      }},
+                    MoveAfterStanding{"CentreMovesAndIsRefreshed",
+                                      [](GameObject*, GameObject* cube, GameObject*, GameObject*) {
+                                          auto* box = cube->GetComponent<BoxCollider>();
+                                          box->center = {3, 0, 0};
+                                          box->Refresh();
+                                      }},
+                    MoveAfterStanding{"ParentMovesWhileTheCubeIsHidden",
+                                      [](GameObject* block, GameObject* cube, GameObject*, GameObject*) {
+                                          cube->SetActive(false);
+                                          App::Current()->Frame();
+                                          block->GetTransform().SetPosition({3, 0, 0});
+                                          App::Current()->Frame();
+                                          cube->SetActive(true);
+                                      }},
+                    MoveAfterStanding{"StaticWallIsMoved",
+                                      [](GameObject*, GameObject*, GameObject* wall, GameObject*) {
+                                          wall->GetTransform().SetPosition({3, 0, 4});
+                                      }},
+                    MoveAfterStanding{"KinematicBodyIsMoved",
+                                      [](GameObject*, GameObject*, GameObject*, GameObject* mover) {
+                                          mover->GetTransform().SetPosition({3, 0, 8});
+                                      }},
+                    MoveAfterStanding{"KinematicBodyIsTeleportedThenSetBackBeforeTheStep",
+                                      [](GameObject*, GameObject*, GameObject*, GameObject* mover) {
+                                          // Its transform ends where the body was last moved to, but the body
+                                          // is elsewhere after the teleport.
+                                          mover->GetTransform().SetPosition({3, 0, 8});
+                                          App::Current()->Frame();
+                                          mover->GetComponent<Rigidbody>()->Teleport({0, 0, 8});
+                                          mover->GetTransform().SetPosition({3, 0, 8});
+                                      }}),
+    [](const testing::TestParamInfo<MoveAfterStanding>& info) { return std::string(info.param.name); });
 
 } // namespace

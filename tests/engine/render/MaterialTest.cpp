@@ -49,6 +49,21 @@ TEST(Material, OverridesFallBackToTheMaterialPerProperty) {
     block.Remove("_Color");
     EXPECT_FALSE(block.Has("_Color"));
     EXPECT_EQ(ResolveSurface(mat, &block).Color.a, 1.0f);
+
+    // Emission defaults to opaque black; a name set as another kind of value is not that property.
+    EXPECT_EQ(ResolveSurface(mat, &block).Emission, glm::vec4(0, 0, 0, 1));
+    block.SetFloat("_Color", 0.0f);
+    block.SetColor("_Smoothness", glm::vec4(0.0f));
+    EXPECT_EQ(ResolveSurface(mat, &block).Color, glm::vec4(0.9f, 0.1f, 0.2f, 1.0f));
+    EXPECT_FLOAT_EQ(ResolveSurface(mat, &block).Smoothness, 0.5f);
+
+    // A block's texture replaces the material's; an empty one draws plain white.
+    mat.Properties.SetTexture("_MainTex", {"Pictures/Ship"});
+    EXPECT_EQ(ResolveSurface(mat, &block).MainTex->Path, "Pictures/Ship");
+    block.SetTexture("_MainTex", {"Pictures/Other"});
+    EXPECT_EQ(ResolveSurface(mat, &block).MainTex->Path, "Pictures/Other");
+    block.SetTexture("_MainTex", {});
+    EXPECT_EQ(ResolveSurface(mat, &block).MainTex, nullptr);
 }
 
 TEST(Material, ReadsEveryFieldOfAGoodFile) {

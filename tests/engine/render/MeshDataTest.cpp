@@ -31,6 +31,7 @@ TEST(MeshData, GeneratedShapesAreWoundOutwards) {
     const std::pair<const char*, MeshData> shapes[] = {
         {"box", Shapes::Box({1, 2, 3})},
         {"beveled box", Shapes::BeveledBox({1, 1, 1}, 0.1f)},
+        {"light beveled box", Shapes::BeveledBox({1, 1, 1}, 0.1f, 1)},
         {"sphere", Shapes::Sphere(0.5f, 24, 12)},
         {"cylinder", Shapes::Cylinder(0.3f, 2.0f, 20)},
         {"plane", Shapes::Plane({4, 6}, 3)},
@@ -41,7 +42,7 @@ TEST(MeshData, GeneratedShapesAreWoundOutwards) {
     for (auto& [name, m] : shapes)
         ExpectWellFormed(m, name);
     // Convex shapes centred on the origin: normals point away from the centre.
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const MeshData& m = shapes[i].second;
         for (size_t v = 0; v < m.VertexCount(); ++v)
             ASSERT_GT(glm::dot(m.Normals[v], m.Positions[v]), 0.0f) << shapes[i].first;
@@ -69,6 +70,31 @@ TEST(MeshData, BoxHasFlatFacesFullUVsAndExactBounds) {
         if (box.Normals[v].y < 0.5f) continue;
         EXPECT_EQ(box.UVs[v].x > 0.5f, box.Positions[v].x > 0.0f);
         EXPECT_EQ(box.UVs[v].y > 0.5f, box.Positions[v].z > 0.0f);
+    }
+}
+
+TEST(MeshData, TheLightBevelledBoxIsTheSameShapeInFewerTriangles) {
+    const glm::vec3 size(0.9f, 0.9f, 1.2f);
+    const float bevel = 0.09f;
+    MeshData full = Shapes::BeveledBox(size, bevel), light = Shapes::BeveledBox(size, bevel, 1);
+    EXPECT_EQ(full.TriangleCount(), 300u);
+    EXPECT_EQ(light.TriangleCount(), 108u);
+    glm::vec3 lo, hi, lightLo, lightHi;
+    full.Bounds(lo, hi);
+    light.Bounds(lightLo, lightHi);
+    EXPECT_LT(glm::distance(lo, lightLo), 1e-6f);
+    EXPECT_LT(glm::distance(hi, lightHi), 1e-6f);
+    // The rounded surface is every point a bevel away from the inner box; the light mesh's triangles
+    // stay within an eighth of the bevel inside it (at their centres, where a flat triangle is furthest
+    // from a curved surface; the corners are the worst).
+    const glm::vec3 inner = size * 0.5f - glm::vec3(bevel);
+    auto depth = [&](const glm::vec3& p) { return glm::length(p - glm::clamp(p, -inner, inner)); };
+    for (size_t t = 0; t < light.Indices.size(); t += 3) {
+        glm::vec3 c = (light.Positions[light.Indices[t]] + light.Positions[light.Indices[t + 1]] +
+                       light.Positions[light.Indices[t + 2]]) /
+                      3.0f;
+        ASSERT_GT(depth(c), bevel * 0.86f) << "triangle " << t / 3;
+        ASSERT_LT(depth(c), bevel * 1.0001f) << "triangle " << t / 3;
     }
 }
 

@@ -7,7 +7,6 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -186,7 +185,7 @@ TEST_P(OffscreenRender, BloomSpreadsFurtherWithMoreDiffusion) {
     EXPECT_GT(wide.r, narrow.r + 0.02f) << narrow.r << " vs " << wide.r;
 }
 
-TEST_P(OffscreenRender, OverlayPassDrawsOverThePictureAndLabelsShow) {
+TEST_P(OffscreenRender, BillboardLabelsShow) {
     GlContext gl(GetParam(), {256, 256});
     if (!gl.Ok()) GTEST_SKIP() << "no GL context here";
     Renderer& r = *gl.Render;
@@ -194,14 +193,6 @@ TEST_P(OffscreenRender, OverlayPassDrawsOverThePictureAndLabelsShow) {
     Camera cam;
     cam.Viewport = {0, 0, 256, 256};
     cam.Position = {0, 0, -4};
-    bool ran = false;
-    int id = r.AddOverlay(10, [&](OverlayContext& ctx) {
-        ran = true;
-        EXPECT_EQ(ctx.TargetSize, glm::ivec2(256, 256));
-        ctx.Sprites->Draw({{10, 10}, {60, 40}, {0, 0}, {1, 1}, {0, 1, 0, 1}});
-        ctx.Sprites->SetClipRect(glm::ivec4(200, 200, 20, 20));
-        ctx.Sprites->Draw({{150, 150}, {250, 250}, {0, 0}, {1, 1}, {1, 0, 0, 1}});
-    });
     auto quads = font.Layout("88", 1.2f, glm::vec4(1.0f, 0.9f, 0.2f, 1.0f));
     r.BeginFrame(cam, {256, 256});
     GlyphRun run;
@@ -211,18 +202,69 @@ TEST_P(OffscreenRender, OverlayPassDrawsOverThePictureAndLabelsShow) {
     r.SubmitGlyphs(run);
     r.EndFrame();
     Image img = r.CaptureFrame();
-    img.SavePng(OutputFile(GetParam() == GraphicsApi::OpenGL33 ? "render_overlay_gl33.png"
-                                                               : "render_overlay_gles30.png"));
-    EXPECT_TRUE(ran);
-    EXPECT_TRUE(Leads(Mean(img, 15, 15, 55, 35), 1, 0.5f));
-    // Clipped: red only inside the clip rectangle.
-    EXPECT_TRUE(Leads(Mean(img, 202, 202, 218, 218), 0, 0.5f));
-    EXPECT_FALSE(Leads(Mean(img, 160, 160, 190, 190), 0, 0.3f));
+    img.SavePng(OutputFile(GetParam() == GraphicsApi::OpenGL33 ? "render_labels_gl33.png"
+                                                               : "render_labels_gles30.png"));
     // The yellow digits in the middle of the picture.
     glm::vec3 centre = Mean(img, 100, 100, 156, 156);
     EXPECT_GT(centre.r, 0.2f);
     EXPECT_GT(centre.r, centre.b + 0.08f);
-    r.RemoveOverlay(id);
+}
+
+TEST_P(OffscreenRender, ARimQuadDrawsWhatEightOffsetCopiesOfItsGlyphDraw) {
+    GlContext gl(GetParam(), {256, 256});
+    if (!gl.Ok()) GTEST_SKIP() << "no GL context here";
+    Renderer& r = *gl.Render;
+    FallbackDigitFont font;
+    Camera cam;
+    cam.Viewport = {0, 0, 256, 256};
+    cam.Position = {0, 0, -4};
+    const std::vector<GlyphQuad> glyphs = font.Layout("48", 1.4f, glm::vec4(1.0f));
+    const float rim = 0.07f;
+    const glm::vec4 rimColor(1.0f, 0.1f, 0.1f, 0.8f);
+    auto draw = [&](const std::vector<GlyphQuad>& quads) {
+        r.BeginFrame(cam, {256, 256});
+        GlyphRun run;
+        run.Quads = quads;
+        run.Atlas = &font.Atlas();
+        r.SubmitGlyphs(run);
+        r.EndFrame();
+        return r.CaptureFrame();
+    };
+    // Rims first, then the glyphs: one rim quad per glyph, or the eight copies it stands for.
+    std::vector<GlyphQuad> rimQuads, copies;
+    const glm::vec2 compass[8] = {{1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
+                                  {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+    for (const GlyphQuad& g : glyphs) {
+        GlyphQuad q = g;
+        q.Color = rimColor;
+        q.Rim = rim;
+        rimQuads.push_back(q);
+        for (const glm::vec2& d : compass) {
+            GlyphQuad c = g;
+            c.Color = rimColor;
+            c.Min += d * rim;
+            c.Max += d * rim;
+            copies.push_back(c);
+        }
+    }
+    rimQuads.insert(rimQuads.end(), glyphs.begin(), glyphs.end());
+    copies.insert(copies.end(), glyphs.begin(), glyphs.end());
+    Image one = draw(rimQuads), eight = draw(copies);
+    one.SavePng(
+        OutputFile(GetParam() == GraphicsApi::OpenGL33 ? "render_rim_gl33.png" : "render_rim_gles30.png"));
+    float worst = 0.0f, sum = 0.0f;
+    int reddish = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            glm::vec4 a = one.AtFloat(x, y), b = eight.AtFloat(x, y);
+            float d = glm::max(glm::max(std::abs(a.r - b.r), std::abs(a.g - b.g)), std::abs(a.b - b.b));
+            worst = std::max(worst, d);
+            sum += d;
+            reddish += a.r > a.g + 0.3f;
+        }
+    EXPECT_GT(reddish, 200); // the rim is there
+    EXPECT_LT(sum / (256.0f * 256.0f), 0.002f);
+    EXPECT_LT(worst, 0.1f);
 }
 
 TEST_P(OffscreenRender, PictureCubesShowTheirCellOfTheTextureByOffset) {

@@ -172,6 +172,34 @@ TEST_F(RenderComponentsGL, AThousandCubesWithLabelsAreAHandfulOfDrawCalls) {
     EXPECT_EQ(RenderSystem::Current()->LastFrame().Labels, 850);
 }
 
+TEST_F(RenderComponentsGL, BevelledBoxesFarAwayDrawTheirLightMeshLongOnesCountFromTheirNearEnd) {
+    if (!ready) GTEST_SKIP() << "no GL context here";
+    GameObject* cam = GameObject::Create("Camera");
+    cam->AddComponent<Camera>(); // at the origin, looking along +z, 540 x 960
+    struct Case {
+        const char* name;
+        glm::vec3 position, size;
+        int triangles; // without shadows: 300 for the full mesh, 108 for the light one
+    };
+    const Case cases[] = {
+        {"near cube", {0, 0, 3}, glm::vec3(0.9f), 300},
+        {"far cube", {0, 0, 80}, glm::vec3(0.9f), 108},
+        {"long wall reaching the camera", {2, 0, 40}, {0.35f, 0.6f, 76}, 300},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::Create(c.name);
+        o->GetTransform().SetPosition(c.position);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = "BeveledBox";
+        r->size = c.size;
+        r->bevel = 0.09f;
+        r->castShadows = false;
+        app->Frame();
+        EXPECT_EQ(RenderSystem::Current()->LastFrame().Stats.Triangles, c.triangles) << c.name;
+        DestroyImmediate(o);
+    }
+}
+
 TEST_F(RenderComponentsGL, ASecondAppInTheSameProcessStillDrawsItsLabels) {
     if (!ready) GTEST_SKIP() << "no GL context here";
     // The shared text atlas outlives the first app, which took its changes; the second app's GPU pages

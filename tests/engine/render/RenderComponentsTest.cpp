@@ -205,7 +205,7 @@ TEST_F(RenderComponents, LabelsLayOutCentredAndFollowTheirText) {
     EXPECT_GT(extent.x, 0.3f); // two digits of half a unit
     EXPECT_LT(extent.x, 0.8f);
 
-    // The ink of the number is centred on the label's origin; rims come first, eight per glyph.
+    // The ink of the number is centred on the label's origin; rims come first, one per glyph.
     auto bounds = [&](const TextLabel3D::PageQuads& p, size_t from) {
         glm::vec2 lo(1e9f), hi(-1e9f);
         for (size_t i = from; i < p.Quads.size(); ++i) {
@@ -216,11 +216,14 @@ TEST_F(RenderComponents, LabelsLayOutCentredAndFollowTheirText) {
     };
     const auto& pages = label->Quads();
     ASSERT_EQ(pages.size(), 1u);
-    ASSERT_EQ(pages[0].Quads.size(), 2u * 9u);
-    auto [lo, hi] = bounds(pages[0], 16);
+    ASSERT_EQ(pages[0].Quads.size(), 2u * 2u);
+    auto [lo, hi] = bounds(pages[0], 2);
     EXPECT_NEAR(lo.x + hi.x, 0.0f, 0.06f);
     EXPECT_NEAR(lo.y + hi.y, 0.0f, 0.02f);
     EXPECT_EQ(pages[0].Quads[0].Color, glm::vec4(0, 0, 0, 0.55f));
+    EXPECT_FLOAT_EQ(pages[0].Quads[0].Rim, 0.05f * 0.5f); // the rim width, a fraction of the size
+    EXPECT_EQ(pages[0].Quads[2].Rim, 0.0f);
+    EXPECT_EQ(pages[0].Quads[0].Min, pages[0].Quads[2].Min); // a rim sits on its glyph's box
 
     // Plane labels use the object's world matrix: lying on the cube top, text up along +z.
     glm::mat4 m = label->PlacementMatrix();
@@ -230,7 +233,7 @@ TEST_F(RenderComponents, LabelsLayOutCentredAndFollowTheirText) {
     // New text, new quads; a left-aligned label starts at its origin.
     label->SetText("1234");
     EXPECT_GT(label->Extent().x, extent.x * 1.6f);
-    EXPECT_EQ(label->Quads()[0].Quads.size(), 4u * 9u);
+    EXPECT_EQ(label->Quads()[0].Quads.size(), 4u * 2u);
     label->alignment = LabelAlignment::Left;
     label->outlineWidth = 0.0f;
     auto [lo2, hi2] = bounds(label->Quads()[0], 0);

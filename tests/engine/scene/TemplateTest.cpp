@@ -17,13 +17,16 @@ struct Tuning {
     std::vector<int> levels;
     std::string title = "none";
     static void Describe(Fields<Tuning>& f) {
-        f.Field("speed", &Tuning::speed).Field("count", &Tuning::count).Field("levels", &Tuning::levels)
+        f.Field("speed", &Tuning::speed)
+            .Field("count", &Tuning::count)
+            .Field("levels", &Tuning::levels)
             .Field("title", &Tuning::title);
     }
 };
 
 TEST_F(Templates, MalformedAssetNamesFileAndField) {
-    WriteAsset("Parameters/Tuning.json", R"({"speed": "fast", "count": 3, "levels": [1, "two", 3], "titel": "x"})");
+    WriteAsset("Parameters/Tuning.json",
+               R"({"speed": "fast", "count": 3, "levels": [1, "two", 3], "titel": "x"})");
     Log::Capture log;
     auto t = Resources::Load<Tuning>("Parameters/Tuning");
     ASSERT_NE(t, nullptr);
@@ -103,7 +106,8 @@ TEST_F(Templates, CopyRemakesTheTemplateNotTheRunTimeState) {
 }
 
 TEST_F(Templates, NestedTemplatesWithOverrides) {
-    WriteAsset("Templates/Part.json", R"({"name": "Part", "components": [{"type": "Recorder", "label": "part"}],
+    WriteAsset("Templates/Part.json",
+               R"({"name": "Part", "components": [{"type": "Recorder", "label": "part"}],
       "children": [{"name": "Tip", "components": [{"type": "Recorder", "label": "tip"}]}]})");
     WriteAsset("Templates/Whole.json", R"({"name": "Whole", "children": [
       {"template": "Templates/Part", "name": "Left", "position": [-1, 0, 0],
@@ -117,12 +121,30 @@ TEST_F(Templates, NestedTemplatesWithOverrides) {
     EXPECT_EQ(whole->Find("Left/Tip")->GetComponent<Recorder>()->label, "left tip");
 }
 
-TEST_F(Templates, TemplateThatContainsItselfIsRefused) {
+TEST_F(Templates, ATemplateThatContainsItselfIsRefusedWhole) {
+    // Directly, and through a second template; a template that only uses the loop is not refused.
     WriteAsset("Templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Templates/Loop"}]})");
+    WriteAsset("Templates/Ping.json", R"({"name": "Ping", "children": [{"template": "Templates/Pong"}]})");
+    WriteAsset("Templates/Pong.json", R"({"name": "Pong", "children": [{"template": "Templates/Ping"}]})");
+    WriteAsset("Templates/User.json", R"({"name": "User", "children": [{"template": "Templates/Loop"}]})");
+    {
+        Log::Capture log;
+        EXPECT_EQ(Resources::Load<Template>("Templates/Loop"), nullptr);
+        EXPECT_EQ(Resources::Load<Template>("Templates/Ping"), nullptr);
+        EXPECT_TRUE(log.Contains("Loop.json: the template contains itself"));
+        EXPECT_TRUE(log.Contains("Ping.json: the template contains itself"));
+        EXPECT_TRUE(log.Contains("Pong.json: the template contains itself"));
+    }
+    for (const char* path : {"Templates/Loop", "Templates/Ping", "Templates/Pong"})
+        EXPECT_EQ(Instantiate(path), nullptr) << path;
+    const int before = World::Get().LiveObjectCount();
     Log::Capture log;
-    auto t = Resources::Load<Template>("Templates/Loop");
-    EXPECT_TRUE(log.Contains("contains itself"));
-    if (t) Instantiate(t); // must not recurse forever
+    auto user = Resources::Load<Template>("Templates/User");
+    ASSERT_NE(user, nullptr);
+    EXPECT_TRUE(log.Contains("\"Templates/Loop\" not found"));
+    GameObject* made = Instantiate(user);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(World::Get().LiveObjectCount(), before + 2); // the user and an empty stand-in child
 }
 
 } // namespace

@@ -144,7 +144,8 @@ TEST_F(KeyValueStoreTest, WrongTypeReadsAsTheFallback) {
     ASSERT_TRUE(store.Save());
     store.Close();
 
-    // Values this program never writes (64-bit, real, blob, null) read as absent or the fallback.
+    // Values this program never writes: a 64-bit number gives the fallback, a real or a blob reads as
+    // the text of its bytes (the key's owner sees the odd value), a null as absent.
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(File().c_str(), &raw), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw,
@@ -157,9 +158,11 @@ TEST_F(KeyValueStoreTest, WrongTypeReadsAsTheFallback) {
     ASSERT_TRUE(store.Open(dir));
     EXPECT_EQ(store.GetInt("wide", -2), -2);
     EXPECT_EQ(store.GetInt("real", -2), -2);
-    EXPECT_FALSE(store.HasKey("blob"));
+    EXPECT_EQ(store.GetString("real"), "1.5");
+    EXPECT_TRUE(store.HasKey("blob"));
+    EXPECT_EQ(store.GetString("blob"), std::string("\0\xff", 2));
     EXPECT_FALSE(store.HasKey("null"));
-    EXPECT_TRUE(capture.Contains("key \"blob\" holds neither an integer nor a text"));
+    EXPECT_TRUE(capture.Contains("key \"blob\" holds a blob"));
     EXPECT_EQ(store.GetInt("number"), 12);
 }
 

@@ -109,4 +109,40 @@ TEST_F(Tweening, SequencePlaysInOrderWithCallbacks) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(Tweening, CompletingAnEndlessTweenLeavesItsEndValue) {
+    for (LoopType type : {LoopType::Restart, LoopType::Yoyo, LoopType::Incremental}) {
+        float value = -1;
+        int ends = 0;
+        auto h = Tweens::Value(0, 10, 1.0f, [&](float v) { value = v; })
+                     .SetEase(Ease::Linear)
+                     .SetLoops(-1, type)
+                     .OnComplete([&] { ++ends; });
+        Step(20);
+        h.Complete();
+        EXPECT_FLOAT_EQ(value, 10) << "loop type " << static_cast<int>(type);
+        EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(h.IsComplete());
+    }
+}
+
+TEST_F(Tweening, ACallbackMayKillEveryTweenMidPass) {
+    int laterCallbacks = 0;
+    float later = 0;
+    Tweens::Wait(0.1f).OnComplete([] { Tweens::KillAll(); });
+    // No handles kept: the manager's list holds the only reference to these two.
+    Tweens::Value(0, 1, 1.0f, [&](float v) { later = v; }).OnComplete([&] { ++laterCallbacks; });
+    Tweens::Wait(1.0f).OnComplete([&] { ++laterCallbacks; });
+    Step(10);
+    const float frozen = later;
+    Step(120);
+    EXPECT_EQ(later, frozen);
+    EXPECT_EQ(laterCallbacks, 0);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    // The manager still works afterwards.
+    int ends = 0;
+    Tweens::Wait(0.1f).OnComplete([&] { ++ends; });
+    Step(10);
+    EXPECT_EQ(ends, 1);
+}
+
 } // namespace

@@ -54,8 +54,7 @@ TEST_F(DrawListTest, SpritesLoadWithImportSettingsAndBottomUpPixels) {
     EXPECT_EQ(log.Count("Sprites/Nothing"), 1);
     WriteAsset("Sprites/Broken.png", "not a picture at all");
     EXPECT_EQ(Resources::Load<Sprite>("Sprites/Broken"), nullptr);
-    EXPECT_TRUE(
-        log.Contains((Resources::Root() / "Sprites/Broken.png").string() + ": cannot read the picture"));
+    EXPECT_TRUE(log.Contains((Resources::Root() / "Sprites/Broken.png").string() + ": not a PNG file"));
 }
 
 TEST_F(DrawListTest, SlicedAndFilledImagesMakeTheirGeometry) {

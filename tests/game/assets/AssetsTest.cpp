@@ -15,12 +15,16 @@
 #include "game/core/DebugParameters.h"
 #include "game/core/Global.h"
 #include "game/gameplay/CreativesParameters.h"
+#include "game/gameplay/FeelParameters.h"
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
+#include "game/meta/BattlePassParameters.h"
+#include "game/meta/DailyRewardsParameters.h"
 #include "game/meta/MetaSystemsParameters.h"
 #include "game/progress/Reward.h"
 #include "game/store/IAP.h"
+#include "game/store/StoreParameters.h"
 #include "game/talents/TalentsParameters.h"
 
 #include <functional>
@@ -46,11 +50,19 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/GeneralParameters", [] { Global::GeneralParameters(); }},
         {"Parameters/DebugParameters", [] { Global::DebugParameters(); }},
         {"Parameters/CreativesParameters", [] { Global::CreativesParameters(); }},
+        {"Parameters/FeelParameters", [] { Global::FeelParameters(); }},
         {"Parameters/BallsParameters", [] { Global::BallsParameters(); }},
         {"Parameters/TalentsParameters", [] { Global::TalentsParameters(); }},
+        {"Parameters/BattlePassParameters", [] { Global::BattlePassParameters(); }},
+        // The season designs load with the battle pass's parameters, which name them.
+        {"Parameters/BattlePass/SeasonFrost", [] { Global::BattlePassParameters(); }},
+        {"Parameters/BattlePass/SeasonEmber", [] { Global::BattlePassParameters(); }},
+        {"Parameters/BattlePass/SeasonJungle", [] { Global::BattlePassParameters(); }},
         {"Parameters/LevelsParameters", [] { Global::LevelsParameters(); }},
         {"Parameters/LevelEditorParameters", [] { Global::LevelEditorParameters(); }},
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
+        {"Parameters/StoreParameters", [] { Global::StoreParameters(); }},
+        {"Parameters/DailyRewardsParameters", [] { Global::DailyRewardsParameters(); }},
         {"Parameters/MetaSystemsParameters", [] { Global::MetaSystemsParameters(); }},
         {"Parameters/AnalyticsParameters", [] { Global::AnalyticsParameters(); }},
         {"Parameters/RewardContentsConfig",

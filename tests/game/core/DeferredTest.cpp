@@ -130,6 +130,18 @@ TEST_F(Deferred, TimersFireOnceOnScaledTime) {
     EXPECT_TRUE(unkept.expired()); // and let go once it left the loop
 }
 
+TEST_F(Deferred, ATimerFiresOnTheFrameItsIntervalIsReachedExactly) {
+    int fired = 0;
+    auto t = std::make_shared<Timer>(1.0f);
+    t->OnEnd = [&] { ++fired; };
+    t->Start();
+    for (int frame = 1; frame <= 3; ++frame)
+        t->UpdateObject(UpdateLayer::Update, 0.25f); // exact in binary: 0.25, 0.5, 0.75
+    EXPECT_EQ(fired, 0);
+    t->UpdateObject(UpdateLayer::Update, 0.25f); // 1.0 exactly
+    EXPECT_EQ(fired, 1);
+}
+
 TEST_F(Deferred, StopKeepsTheCountAndStartRestartsIt) {
     int fired = 0;
     auto t = std::make_shared<Timer>(1.0f);

@@ -2,7 +2,11 @@
 // copies and clearing. Balls fly for real in the physics world of a closed test field.
 #include "FlowFixture.h"
 
+#include "engine/render/RenderComponents.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/HapticPreset.h"
 #include "game/core/ObjectPool.h"
+#include "game/gameplay/effects/CameraController.h"
 #include "game/gameplay/perks/PerkParameters.h"
 
 #include <glm/geometric.hpp>
@@ -242,6 +246,94 @@ TEST_F(Balls, ACopyTakesTheStatsButNotTheLevelAndClearingDestroysOnlyCopies) {
     Step(1);
     EXPECT_FALSE(copyRef);
     EXPECT_EQ(ObjectPool<Ball>::GetList().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The feel of breaking cubes, driven by real balls: the glow pulses, the flash, the last cube's burst.
+class Feel : public Balls {
+protected:
+    void SetUp() override {
+        Balls::SetUp();
+        // The last cube's sound: a heavy haptic without a clip.
+        WriteAsset(
+            "DataBanks/SoundBank.json",
+            R"({"items": [{"id": 32, "name": "Last", "soundList": [], "useHaptic": true, "hapticPreset": "heavy"}]})");
+        environment = Engine::GameObject::Create("Look")->AddComponent<Engine::RenderEnvironment>();
+        environment->bloom.diffusion = 4.0f;
+        Engine::GameObject* camera = Engine::GameObject::Create("Camera");
+        camera->AddComponent<Engine::Camera>();
+        controller = camera->AddComponent<CameraController>();
+        Engine::GameObject::Create("Audio")->AddComponent<Audio::AudioManager>();
+        Global::PlayerProgress().SetVibrationEnabled(true);
+        Step(1);
+        Audio::HapticFeedback::ResetCounters();
+    }
+    /// Fires a level-1 ball straight at the cube and runs until the cube has taken its hit.
+    void Hit(Cube* cube) {
+        const float before = cube->CurrentHealth();
+        Ball* ball = MakeBall(1, {cube->GetTransform().Position().x, 0.4f, 0.0f});
+        ball->Launch({0.0f, 0.0f, 1.0f});
+        // A destroyed cube may be gone by the end of the frame it died in.
+        const Engine::Ref<Cube> watched(cube);
+        ASSERT_TRUE(StepUntil([&] { return Broken(watched) || watched->CurrentHealth() < before; }, 120));
+        Engine::DestroyImmediate(&ball->GetGameObject());
+    }
+    /// Dead, or already taken off the field.
+    static bool Broken(const Engine::Ref<Cube>& cube) { return !cube || cube->IsDead(); }
+    float Emission(Cube* cube) const { return cube->body->GetColor("_EmissionColor").r; }
+
+    Engine::RenderEnvironment* environment = nullptr;
+    CameraController* controller = nullptr;
+};
+
+TEST_F(Feel, ARealHitPulsesTheGlowAndTheLastCubeBurstsHarder) {
+    WriteAsset("Parameters/FeelParameters.json", R"({"lastCubeSound": 32})");
+    Orvane::Levels::Level* level = MakeLevel({{-2.0f, 4.0f, 50}, {2.0f, 4.0f, 1}});
+    Step(1);
+    Cube* strong = level->GetCubes()[0];
+    Cube* weak = level->GetCubes()[1];
+    const Engine::Ref<Cube> strongRef(strong), weakRef(weak);
+
+    Hit(strong);
+    EXPECT_FLOAT_EQ(controller->Diffusion(), CameraController::LightDiffusion);
+    EXPECT_TRUE(controller->IsPulsing());
+    EXPECT_GT(Emission(strong), 0.0f);
+    Step(90); // the pulse and the flash are over
+    EXPECT_FLOAT_EQ(controller->Diffusion(), 4.0f);
+
+    Hit(weak); // destroyed, but not the last: the heavy pulse, no last-cube burst
+    EXPECT_TRUE(Broken(weakRef));
+    EXPECT_FLOAT_EQ(controller->Diffusion(), controller->HeavyDiffusion());
+    EXPECT_EQ(Audio::HapticFeedback::FiredCount(), 0);
+    Step(90);
+
+    strong->SetDifficulty(1.0f);
+    Hit(strong); // the last cube
+    EXPECT_TRUE(Broken(strongRef));
+    EXPECT_EQ(Audio::HapticFeedback::FiredCount(), 1);
+    EXPECT_EQ(Audio::HapticFeedback::LastFired(), Audio::EHapticPreset::HeavyImpact);
+}
+
+TEST_F(Feel, EveryEffectHasItsSwitch) {
+    WriteAsset("Parameters/FeelParameters.json",
+               R"({"hitFlash": false, "hitGlow": false, "destroyBurst": false,
+        "destroyGlow": false, "lastCubeBurst": false, "lastCubeSound": 32})");
+    Orvane::Levels::Level* level = MakeLevel({{0.0f, 4.0f, 2}});
+    Step(1);
+    Cube* cube = level->GetCubes()[0];
+    const Engine::Ref<Cube> cubeRef(cube);
+    Hit(cube);
+    EXPECT_FALSE(cube->IsDead());
+    EXPECT_FLOAT_EQ(Emission(cube), 0.0f);
+    EXPECT_FALSE(controller->IsPulsing());
+    Hit(cube); // the last cube, destroyed
+    EXPECT_TRUE(Broken(cubeRef));
+    EXPECT_FALSE(controller->IsPulsing());
+    EXPECT_FLOAT_EQ(controller->Diffusion(), 4.0f);
+    EXPECT_EQ(Audio::HapticFeedback::FiredCount(), 0);
 }
 
 } // namespace

@@ -15,7 +15,9 @@
 #include "game/gameplay/effects/VFX.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Orvane;
 
@@ -83,6 +85,32 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CameraOnScreens,
                                          Screen{"Tall9x19_5", 1080, 2340, 0.8205f},
                                          Screen{"Tablet3x4", 1536, 2048, 1.3333f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldFit, TheFieldFillsTheFreeBandOrTheWidthWithItsFarEndUnderTheTopBar) {
+    // A field whose projection spans x in [-0.5, 0.5], y in [-0.4, 0.6], and a cannon below it at -0.7.
+    const std::vector<glm::vec2> box{{-0.5f, -0.4f}, {0.5f, -0.4f}, {-0.3f, 0.6f}, {0.3f, 0.6f}};
+    const std::vector<glm::vec2> cannon{{0.0f, -0.7f}};
+    struct Case {
+        const char* name;
+        float xLimit, yLow, yHigh;
+        float scale, shift;
+    };
+    const Case cases[] = {
+        // Wide: the height limits; the band from -0.9 to 0.7 is filled from the cannon to the far end.
+        {"height limits", 1.0f, -0.9f, 0.7f, 1.6f / 1.3f, 0.7f - 1.6f / 1.3f * 0.6f},
+        // Tall: the width limits; the far end still sits right under the top bar.
+        {"width limits", 0.5f, -0.9f, 0.8f, 1.0f, 0.8f - 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::vec2 fit = Cameras::CameraAspect::FitScaleAndShift(box, cannon, c.xLimit, c.yLow, c.yHigh);
+        EXPECT_NEAR(fit.x, c.scale, 1e-5f);
+        EXPECT_NEAR(fit.y, c.shift, 1e-5f);
+        EXPECT_LE(fit.x * 0.5f, c.xLimit + 1e-5f);
+        EXPECT_GE(fit.x * -0.7f + fit.y, c.yLow - 1e-5f); // the cannon stays above the bottom band
+        EXPECT_NEAR(fit.x * 0.6f + fit.y, c.yHigh, 1e-5f);
+    }
+}
 
 class GlowPulse : public Testing::GameTest {
 protected:

@@ -151,6 +151,40 @@ TEST_F(CannonTest, AimingFollowsTheFramesMotionBeyondTheDeadZoneAndStopsAtMaxAng
     EXPECT_EQ(launches, 3);
 }
 
+TEST_F(CannonTest, TheTurnStopsAtMaxAngleOnTheLeftToo) {
+    SetBoard({1});
+    MakeBattle();
+    PlayLevel();
+    Press(450.0f);
+    Move(350.0f); // -20 degrees
+    EXPECT_NEAR(cannon->Yaw(), -20.0f, 1e-3f);
+    Move(20.0f); // would be -86
+    EXPECT_NEAR(cannon->Yaw(), -60.0f, 1e-3f);
+    Move(70.0f); // back by 10 from the clamp, not from where the pointer would have taken it
+    EXPECT_NEAR(cannon->Yaw(), -50.0f, 1e-3f);
+    Release(70.0f);
+}
+
+TEST_F(CannonTest, TheDeadZoneIsMeasuredInReferencePixels) {
+    // 540 x 960: one screen pixel is two reference pixels both ways; the dead zone is 10 reference.
+    struct Case {
+        float dx, dy;
+        bool drags;
+    };
+    const Case cases[] = {{4, 0, false}, {6, 0, true},  {0, 4, false},
+                          {0, 6, true},  {3, 3, false}, {4, 4, true}};
+    SetBoard({1});
+    MakeBattle();
+    PlayLevel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "moved " << c.dx << ", " << c.dy);
+        Press(270.0f, 300.0f);
+        Move(270.0f + c.dx, 300.0f + c.dy);
+        EXPECT_EQ(cannon->IsDragging(), c.drags);
+        Release(270.0f + c.dx, 300.0f + c.dy);
+    }
+}
+
 TEST_F(CannonTest, AnEmptyQueueFiresNothingAndWaitsUntilABallComesBack) {
     SetBoard({1});
     MakeBattle();

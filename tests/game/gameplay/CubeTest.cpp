@@ -58,6 +58,18 @@ TEST_F(Cubes, TheFaceShowsTheHitPointsRoundedUp) {
     EXPECT_EQ(cube->healthText->GetText(), cube->HealthLabel());
 }
 
+TEST_F(Cubes, HitPointsOfZeroOrLessAreADataErrorNamingTheFileAndTheCube) {
+    Engine::Log::Capture capture;
+    Level* level = MakeLevel({{0, 0, 0}, {1, 0, -4}, {2, 0, 3}});
+    const auto cubes = level->GetCubes();
+    EXPECT_TRUE(capture.Contains("Test1.json: cube \"C0\": health must be at least 1, found 0"));
+    EXPECT_TRUE(capture.Contains("Test1.json: cube \"C1\": health must be at least 1, found -4"));
+    EXPECT_EQ(capture.Count("health must be at least 1"), 2);
+    EXPECT_EQ(cubes[0]->CurrentHealth(), 1.0f);
+    EXPECT_EQ(cubes[1]->CurrentHealth(), 1.0f);
+    EXPECT_EQ(cubes[2]->CurrentHealth(), 3.0f);
+}
+
 TEST_F(Cubes, TheBodyIsColouredByStrengthAndFlashesWhenHit) {
     Level* level = MakeLevel({{0, 0, 4}, {1, 0, 8}});
     const auto cubes = level->GetCubes();
@@ -113,6 +125,36 @@ TEST_F(Cubes, AnEmptyPixelRemovalLeavesNoTraces) {
     Step(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"unregistered"}));
     EXPECT_TRUE(level->RegisteredCubeBackgrounds().empty());
+    EXPECT_TRUE(ObjectPool<Cube>::GetList().empty());
+}
+
+TEST_F(Cubes, ACubeDestroyedWithItsParentLeavesTheLevelButALevelGoingAwayCountsNothing) {
+    // A cube that carries a second cube: when it dies, the one inside goes with its tree.
+    WriteAsset("Templates/Carrier.json", R"({"name": "Carrier", "template": "Templates/TestCube",
+        "children": [{"template": "Templates/TestCube", "name": "Rider", "position": [0, 1, 0]}]})");
+    WriteAsset("Levels/Carried.json", R"({"name": "Level", "components": [{"type": "Level"}],
+        "children": [{"template": "Templates/Carrier", "name": "C0"}, {"template": "Templates/TestCube",
+        "name": "C1", "position": [3, 0.5, 0]}]})");
+    Engine::GameObject* root = Engine::Instantiate(std::string_view("Levels/Carried"));
+    ASSERT_NE(root, nullptr);
+    Level* level = root->GetComponent<Level>();
+    Listen(level);
+    std::vector<Cube*> live;
+    level->CubeRegistered.Subscribe(this, [&](Cube* c) { live.push_back(c); });
+    level->CubeUnregistered.Subscribe(this, [&](Cube* c) { std::erase(live, c); });
+    Step(1);
+    ASSERT_EQ(live.size(), 3u);
+    Cube* carrier = root->Find("C0")->GetComponent<Cube>();
+    carrier->DealDamage(100.0f);
+    Step(1);
+    EXPECT_EQ(live.size(), 1u);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "unregistered"), 2);
+    EXPECT_EQ(ObjectPool<Cube>::GetList().size(), 1u);
+
+    journal.clear();
+    Engine::Destroy(root);
+    Step(1);
+    EXPECT_TRUE(journal.empty());
     EXPECT_TRUE(ObjectPool<Cube>::GetList().empty());
 }
 

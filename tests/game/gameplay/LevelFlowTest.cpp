@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,47 @@ TEST_F(LevelFlow, CreativeModeTakesItsPerksShortlyAfterTheLaunchAndMarksNoPerkCu
     EXPECT_TRUE(std::any_of(capture.Lines().begin(), capture.Lines().end(), [](const std::string& line) {
         return line.find("CreativesParameters: perks: no perk with id 99") != std::string::npos;
     }));
+}
+
+TEST_F(LevelFlow, UnplayableLevelsAreReportedAndPassedOverAndTheWinCountsThemAsPassed) {
+    // No cube, no template, a broken file; the fourth level plays.
+    WriteCampaign({{{}, {}}, {{{0, 20, 5}}, {}}, {{{0, 20, 5}}, {}}, {{{0, 20, 5}}, {}}, {{{0, 20, 5}}, {}}});
+    WriteAsset("Levels/FlowConfig1.json", R"({"title": "t1", "prefab": "Levels/NoSuchLevel"})");
+    WriteAsset("Levels/FlowConfig2.json", R"({"title": "t2", "prefab": )");
+    MakeBattle();
+    Engine::Log::Capture capture;
+    PlayLevel();
+    for (const char* line :
+         {"level 1 (Levels/FlowConfig0.json) cannot be played: its template", "Flow0.json has no cube",
+          "level 2 (Levels/FlowConfig1.json) cannot be played: it has no level template",
+          "level 3 (Levels/FlowConfig2.json) cannot be played: its file did not load"})
+        EXPECT_TRUE(capture.Contains(line)) << line;
+    ASSERT_NE(controller->LevelConfig(), nullptr);
+    EXPECT_EQ(controller->LevelConfig()->title, "t3");
+    EXPECT_EQ(controller->LoadingLevelIndex(), 3);
+    // Only the level played is left in the scene.
+    EXPECT_EQ(ObjectPool<Cube>::GetList().size(), 1u);
+    CubeAt(0)->DealDamage(100.0f);
+    EXPECT_EQ(journal, std::vector<std::string>{"completed 4"});
+}
+
+TEST_F(LevelFlow, AStoredLevelCountAtTheIntLimitStillNumbersTheLevel) {
+    WriteCampaign({{{{0, 20, 5}}, {}}, {{{0, 20, 5}}, {}}});
+    Global::PlayerProgress().SetCompletedLevels(std::numeric_limits<int32_t>::max());
+    MakeBattle();
+    PlayLevel();
+    EXPECT_EQ(controller->LoadingLevelIndex(), std::numeric_limits<int32_t>::max() - 1);
+    EXPECT_EQ(controller->LevelConfig()->title, "t1"); // 2147483647 mod 2
+}
+
+TEST_F(LevelFlow, LeavingBeforeTheFirstTouchReportsNoFailedLevel) {
+    WriteCampaign({{{{0, 20, 5}}, {}}});
+    MakeBattle();
+    PlayLevel(false);
+    controller->ExitLevel();
+    EXPECT_EQ(journal, std::vector<std::string>{"cleared"});
+    EXPECT_TRUE(screens.results.empty());
+    EXPECT_EQ(game.leaves, 1);
 }
 
 } // namespace

@@ -63,10 +63,13 @@ TEST_F(PerksTest, EligibilityFollowsDropsHealthLevelAndMode) {
     EXPECT_FALSE(Manager().IsEligible(Perk(2)));
     EXPECT_TRUE(Manager().IsEligible(Perk(6)));
 
-    // Health 0.5: offered at 40 %, not at 60 %.
+    // Health 0.5: offered at 40 % and at exactly 50 %, not at 60 %.
     cannon->DealDamage(40.0f);
     EXPECT_FALSE(Manager().CheckConditions(Perk(3)));
-    cannon->DealDamage(20.0f);
+    cannon->DealDamage(10.0f);
+    ASSERT_FLOAT_EQ(cannon->NormalizedHealth(), 0.5f);
+    EXPECT_TRUE(Manager().CheckConditions(Perk(3)));
+    cannon->DealDamage(10.0f);
     EXPECT_TRUE(Manager().CheckConditions(Perk(3)));
     // Level 5: from the player's fifth level on (4 completed).
     Global::PlayerProgress().SetCompletedLevels(3);

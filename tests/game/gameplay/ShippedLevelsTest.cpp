@@ -157,6 +157,9 @@ TEST(LevelDrawings, ProblemsNameTheFileLineAndColumn) {
         {"title: t\nhp: 2\n#\n", "no \"---\" line before the grid"},
         {"title: t\nhp: 2\n---\n...\n", "the grid has no cube"},
         {"title: t\nhp: 2\nsize: 4\n---\n#\n", "bad.txt:3: unknown key \"size\""},
+        {"title: t\xff\xc3\nhp: 2\n---\n#\n", "bad.txt:1: the title is not valid UTF-8 text"},
+        // Far below zero: the cubes' hit points (base x factor 2) must not overflow on the way.
+        {"title: t\nhp: -2000000000\n---\n*#*\n", "bad.txt:2: hp must be a whole number of at least 1"},
     };
     for (const Case& c : cases) {
         LayoutResult bad = LevelLayouts::Parse(c.text, "bad.txt", kinds);

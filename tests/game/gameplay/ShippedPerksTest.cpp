@@ -60,7 +60,9 @@ TEST_F(ShippedPerks, EveryPerkHasAnIconAndATitleInEnglishAndRussian) {
         Engine::Localization::SetLanguage(language);
         for (const PerkConfig& perk : Bank().Items()) {
             SCOPED_TRACE(perk.PerkName());
-            EXPECT_FALSE(perk.Icon().empty());
+            // A drawn icon, large enough for the perk card's disc (210 reference pixels).
+            ASSERT_NE(perk.Icon(), nullptr);
+            EXPECT_GE(perk.Icon()->Width(), 128);
             const std::string title = perk.Title();
             EXPECT_NE(title, perk.PerkName()); // a text, not the key
             EXPECT_EQ(title.find('{'), std::string::npos);

@@ -9,6 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <functional>
 #include <regex>
 
@@ -203,7 +206,7 @@ protected:
         std::vector<std::string> keys;
         // The store has no key listing; probe the seconds around the clock's instant.
         for (int64_t t = kStartUnix - 2; t <= kStartUnix + 2; ++t)
-            for (const std::string& suffix : {std::string(), std::string("-2")}) {
+            for (const std::string& suffix : {std::string(), std::string("-2"), std::string("-3")}) {
                 std::string key = "Progress.Corrupt." + std::to_string(t) + suffix;
                 if (Store().HasKey(key)) keys.push_back(key);
             }
@@ -224,7 +227,11 @@ TEST_F(CorruptProgress, TheBadTextIsKeptAndTheLastGoodCopyRestored) {
     ASSERT_NE(huge.find(R"("regTime":)"), std::string::npos);
     const size_t at = huge.find(R"("regTime":)") + 10;
     huge.replace(at, huge.find(',', at) - at, "1e400");
-    const std::vector<std::string> broken = {R"({"currenciesData":{"currencyDatas":[{"Curr)", huge};
+    // And a text the progress fuzzer found: an overflowing number ahead of a syntax error.
+    const std::vector<std::string> broken = {
+        R"({"currenciesData":{"currencyDatas":[{"Curr)", huge,
+        R"({"metre>TigapLegapLength":-922337203681111111111111111111111111111e11111gTei:-9"m2233)"
+        R"(254775808,"currenciesData":{"currencyDatas":[{"CurrdailyQuestsData":-5}]}})"};
     for (size_t i = 0; i < broken.size(); ++i) {
         Reload();
         Store().SetString("Progress", broken[i]);
@@ -258,6 +265,125 @@ TEST_F(CorruptProgress, WithoutAGoodCopyANewGameStartsAndTheBadTextStays) {
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(Store().GetString(keys[1]), "12");
 }
+
+// A value the store does not hold as a document: kept aside, and the last good copy takes its place.
+struct OddValue {
+    const char* name;
+    std::function<void(const std::filesystem::path& file)> write; // into the closed store's file
+    std::string kept;                                             // what is kept aside
+};
+
+void PrintTo(const OddValue& v, std::ostream* os) {
+    *os << v.name;
+}
+
+class OddStoredValue : public CorruptProgress, public ::testing::WithParamInterface<OddValue> {};
+
+TEST_P(OddStoredValue, IsKeptAsideAndTheLastGoodCopyRestored) {
+    Global::PlayerProgress().CompleteLevel();
+    Reload();
+    Global::PlayerProgress(); // the clean load keeps the good copy
+    const std::string good = Store().GetString("Progress.LastGood");
+    ASSERT_NE(good.find(R"("completedLevels":1)"), std::string::npos);
+    Reload();
+    const std::filesystem::path folder = Store().FilePath().parent_path();
+    Store().Close();
+    GetParam().write(folder / Engine::KeyValueStore::FileName);
+    ASSERT_TRUE(Store().Open(folder));
+
+    Engine::Log::Capture capture;
+    EXPECT_EQ(Global::PlayerProgress().CompletedLevels(), 1);
+    EXPECT_EQ(StoredProgress(), good);
+    const auto keys = CorruptKeys();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(Store().GetString(keys[0]), GetParam().kept);
+    EXPECT_TRUE(capture.Contains("last good copy was restored"));
+}
+
+void SetProgressSql(const std::filesystem::path& file, const char* value) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string("UPDATE kv SET value = ") + value + " WHERE key = 'Progress'";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OddStoredValue,
+    ::testing::Values(OddValue{"EmptyText", [](const auto& f) { SetProgressSql(f, "''"); }, ""},
+                      OddValue{"Blob", [](const auto& f) { SetProgressSql(f, "x'7b00ff'"); },
+                               std::string("{\0\xff", 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CorruptProgress, ADocumentWithBadFieldsIsKeptAsIsAndNeverBecomesTheGoodCopy) {
+    Global::PlayerProgress().CompleteLevel();
+    Reload();
+    Global::PlayerProgress();
+    const std::string good = Store().GetString("Progress.LastGood");
+    Reload();
+    // Negative amounts and level count, a second coin entry, a negative ball level, a wrong type.
+    const std::string stored =
+        R"({"currenciesData":{"currencyDatas":[{"Currency":0,"Amount":40},{"Currency":1,"Amount":-7},)"
+        R"({"Currency":0,"Amount":2}]},"completedLevels":-3,"isSoundsEnabled":"yes",)"
+        R"("ballsData":{"balls":{"columns":[{"cells":[-2147483648,2]}]}}})";
+    Store().SetString("Progress", stored);
+
+    Engine::Log::Capture capture;
+    PlayerProgress& p = Global::PlayerProgress();
+    EXPECT_EQ(p.CurrenciesData().currencyDatas.size(), 2u);
+    EXPECT_EQ(p.CurrenciesData().GetAmount(ECurrencyType::Soft), 42);
+    EXPECT_EQ(p.CurrenciesData().GetAmount(ECurrencyType::Hard), 0);
+    EXPECT_EQ(p.CompletedLevels(), 0);
+    EXPECT_EQ(p.BallsData().Balls()(0, 0), 0);
+    EXPECT_EQ(p.BallsData().Balls()(0, 1), 2);
+    for (const char* field : {"/currenciesData/currencyDatas/1/Amount: -7 is below zero",
+                              "/currenciesData/currencyDatas/2: a second entry for currency 0",
+                              "/completedLevels: -3 is below zero", "/isSoundsEnabled",
+                              "/ballsData/balls/columns/0/cells/0: -2147483648 is below zero"})
+        EXPECT_TRUE(capture.Contains(field)) << field;
+    const auto keys = CorruptKeys();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(Store().GetString(keys[0]), stored);
+    EXPECT_EQ(Store().GetString("Progress.LastGood"), good);
+    EXPECT_EQ(Store().PendingChanges(), 0u);
+}
+
+// Boards with no ball: the new-game ball comes back at start-up, so the cannon has something to fire.
+struct BadBoard {
+    const char* name;
+    const char* ballsData; // "" leaves the key out
+    int width, height;     // of the board afterwards
+};
+
+void PrintTo(const BadBoard& b, std::ostream* os) {
+    *os << b.name;
+}
+
+class BoardWithoutABall : public ProgressTest, public ::testing::WithParamInterface<BadBoard> {};
+
+TEST_P(BoardWithoutABall, GetsTheNewGameBallBackAtStartUp) {
+    const std::string ballsData = GetParam().ballsData;
+    Store().SetString("Progress", R"({"completedLevels":3)" +
+                                      (ballsData.empty() ? std::string() : R"(,"ballsData":)" + ballsData) +
+                                      "}");
+    Engine::Log::Capture capture;
+    PlayerProgress& p = Global::PlayerProgress();
+    p.Initialize();
+    const Matrix<int32_t>& board = p.BallsData().Balls();
+    EXPECT_EQ(board.Width(), GetParam().width);
+    EXPECT_EQ(board.Height(), GetParam().height);
+    EXPECT_EQ(board(0, 0), 1);
+    EXPECT_TRUE(capture.Contains("held no ball"));
+    EXPECT_EQ(StoredProgress(), p.ToJson()); // saved
+    EXPECT_EQ(p.CompletedLevels(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, BoardWithoutABall,
+    ::testing::Values(BadBoard{"Missing", "", 3, 2}, BadBoard{"WrongType", R"({"balls":"full"})", 3, 2},
+                      BadBoard{"NoColumns", R"({"balls":{"columns":[]}})", 3, 2},
+                      BadBoard{"AllEmpty", R"({"balls":{"columns":[{"cells":[0]},{"cells":[0]}]}})", 2, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressTest, APlayerNameIsMadeOnceOnFirstRead) {
     Engine::Random::InitState(5);

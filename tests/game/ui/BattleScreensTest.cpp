@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/core/Global.h"
 #include "game/core/IGameController.h"
+#include "game/core/IntegerFormatter.h"
 #include "game/gameplay/CannonInput.h"
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelController.h"
@@ -22,6 +23,7 @@
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/CommonScreens.h"
+#include "game/ui/CurrencyDisplay.h"
 #include "game/ui/RewardContentUI.h"
 
 #include <fmt/format.h>
@@ -72,9 +74,10 @@ protected:
     void WritePerkBank(int n) {
         std::string items;
         for (int i = 1; i <= n; ++i)
-            items += fmt::format(R"({}{{"id": {}, "perkName": "perk_damage", "icon": "💪", "weight": 10,
+            items += fmt::format(
+                R"({}{{"id": {}, "perkName": "perk_damage", "icon": "Sprites/Perks/Damage", "weight": 10,
                 "numberOfDropsPerGame": 5, "perkParameters": {{"type": "DamagePerkParameters", "value": 0.25}}}})",
-                                 i > 1 ? "," : "", i);
+                i > 1 ? "," : "", i);
         WriteAsset("DataBanks/PerkBank.json", "{\"items\": [" + items + "]}");
         Engine::Resources::Clear();
     }
@@ -293,6 +296,17 @@ TEST_F(BattleScreensTest, PauseStopsTheGameResumeGoesOnAndConfirmedExitLeavesThe
     ConfirmPopup* confirm = ui->GetScreen<ConfirmPopup>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << "asking keeps the game paused";
+    EXPECT_FALSE(Named(*pause, "Card").ActiveSelf()) << "one card at a time: the pause panel waits";
+    // "No": the popup goes and the panel is back; asking again hides it again.
+    Tap(confirm->NoButton()->GetGameObject());
+    StepSeconds(0.5f);
+    EXPECT_EQ(ui->GetScreen<ConfirmPopup>(), nullptr);
+    EXPECT_TRUE(Named(*pause, "Card").ActiveSelf());
+    Tap(exit);
+    StepSeconds(0.5f);
+    confirm = ui->GetScreen<ConfirmPopup>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_FALSE(Named(*pause, "Card").ActiveSelf());
     Tap(confirm->YesButton()->GetGameObject());
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(game.leaves, 1) << "no coins earned: straight back to the lobby";
@@ -314,9 +328,13 @@ TEST_F(BattleScreensTest, PauseListsThePerksTakenReadOnlyAndANewPlayerCannotExit
     EXPECT_EQ(entries[0]->PerkConfig(), &damage);
     EXPECT_EQ(entries[1]->PerkConfig(), &coins);
     EXPECT_EQ(entries[0]->NameText()->GetText(), damage.Title());
+    ASSERT_NE(damage.Icon(), nullptr);
+    EXPECT_EQ(entries[0]->Icon()->GetSprite(), damage.Icon()); // the bank's sprite, not a text
+    EXPECT_EQ(entries[1]->Icon()->GetSprite(), coins.Icon());
     EXPECT_FALSE(entries[0]->Button()->IsInteractable());
     EXPECT_FALSE(Named(*pause, "Card/NoPerks").ActiveSelf());
     EXPECT_FALSE(Named(*pause, "Card/Row/ExitButton").ActiveSelf());
+    EXPECT_FALSE(Named(*pause, "Card/Row").ActiveSelf()) << "a row with no button leaves no empty band";
     Tap(entries[0]->GetGameObject());
     EXPECT_FALSE(pause->IsHiding()) << "an entry of the list is not a button";
 }
@@ -375,6 +393,15 @@ TEST_P(Result, GrantsAndShowsItsRewardsAndOffersTheBonusOnlyWhenItCanMultiply) {
     EXPECT_TRUE(s->AreContinueButtonsShown()) << "the way on is always offered";
     EXPECT_TRUE(Named(*s, "Card/Buttons/ContinueButton").ActiveInHierarchy());
     EXPECT_EQ(s->IsBonusOffered(), c.bonusOffered);
+    if (!c.bonusOffered) {
+        // Without the bonus the buttons take only the continue button's room: no empty band.
+        Engine::UI::RectTransform& buttons = Engine::UI::RectTransform::Of(Named(*s, "Card/Buttons"));
+        Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(
+            Engine::UI::RectTransform::Of(Named(*s, "Card")));
+        EXPECT_NEAR(buttons.ScreenRect().Height,
+                    Engine::UI::RectTransform::Of(Named(*s, "Card/Buttons/ContinueButton")).ScreenRect().Height,
+                    1.0f);
+    }
     EXPECT_EQ(Global::PlayerProgress().StartLevelReceivedRewards(), c.floorsTakenAfter);
     EXPECT_EQ(CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft) - coins, shownCoins);
     EXPECT_EQ(CurrencyTypeExtensions::GetAmount(ECurrencyType::Hard) - gems, shownGems);
@@ -419,6 +446,55 @@ TEST_F(BattleScreensTest, TheBonusGrantsTheResultThreeTimesInAllAndShowsTheMulti
         shown.push_back(card->Shown().Amount);
     EXPECT_EQ(shown, (std::vector<int>{15, 120}));
     EXPECT_FALSE(s->IsBonusOffered());
+}
+
+TEST_F(BattleScreensTest, TheCountersCountUpAsTheCoinsLandAndNoCoinFliesOverTheNextScreen) {
+    MakeScreens();
+    Global::PlayerProgress().ReceiveStartLevelReward();
+    Global::PlayerProgress().ReceiveStartLevelReward(); // the floors are used up
+    Flow::LevelResult result;
+    result.Status = Levels::ELevelCompletionStatus::Success;
+    result.SoftReward = 700;
+    result.LevelProgress = 0.0f;
+    screens->ShowLevelCompletedScreen(result);
+    auto* s = ui->GetScreen<LevelCompletedScreen>();
+    ASSERT_NE(s, nullptr);
+    CurrencyIndicator* coins = nullptr;
+    std::vector<CurrencyIndicator*> counters;
+    s->GetGameObject().GetComponentsInChildren(counters);
+    for (CurrencyIndicator* c : counters)
+        if (c->Currency() == ECurrencyType::Soft) coins = c;
+    ASSERT_NE(coins, nullptr);
+    auto text = [&] {
+        return coins->GetGameObject().Find("Amount")->GetComponent<Engine::UI::Label>()->GetText();
+    };
+    CurrencyAnimator* animator = CurrencyAnimator::Instance();
+    ASSERT_NE(animator, nullptr);
+
+    for (int i = 0; i < 600 && !s->AreRewardsReceived(); ++i)
+        Step();
+    ASSERT_EQ(CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft), 700); // granted at once...
+    StepSeconds(0.3f);
+    EXPECT_EQ(text(), "0"); // ...but shown only as the coins land
+    for (int i = 0; i < 600 && animator->FlyingCount() != CurrencyAnimator::ImagesCount - 1; ++i)
+        Step();
+    Step(5);
+    EXPECT_NE(text(), "0");
+    EXPECT_NE(text(), "700"); // a coin or two of seven have landed
+    StepSeconds(2.0f);
+    EXPECT_EQ(text(), "700");
+
+    // Coins of the bonus in the air when the next screen comes up: they go with the counter's share.
+    ASSERT_TRUE(s->IsBonusOffered());
+    s->MultiplyRewards();
+    for (int i = 0; i < 600 && animator->FlyingCount() == 0; ++i)
+        Step();
+    ASSERT_GT(animator->FlyingCount(), 0);
+    ui->ShowScreen<PauseScreen>(std::make_shared<PauseScreen::Parameters>());
+    EXPECT_EQ(animator->FlyingCount(), 0);
+    StepSeconds(0.5f);
+    EXPECT_EQ(text(),
+              IntegerFormatter::FormatToShort(CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft)));
 }
 
 TEST_F(BattleScreensTest, ContinueLeavesTheLevelOnce) {

@@ -84,6 +84,19 @@ TEST_F(CurrencyDisplayTest, ACounterRollsToTheNewestAmountAlsoWhilePaused) {
     EXPECT_EQ(TextOf(CounterOf(page, ECurrencyType::Hard)), "0");
 }
 
+TEST_F(CurrencyDisplayTest, AHoldThatNoFlightComesToEndsOnItsOwn) {
+    GameObject* page = Page("Lobby", {-200, 600});
+    Step();
+    CurrencyIndicator* coins = CounterOf(page, ECurrencyType::Soft);
+    coins->HoldForFlyIn();
+    CurrencyTypeExtensions::Add(ECurrencyType::Soft, 50);
+    StepSeconds(1.0f);
+    EXPECT_EQ(TextOf(coins), "0");
+    StepSeconds(CurrencyIndicator::HoldTimeout);
+    EXPECT_FALSE(coins->IsHolding());
+    EXPECT_EQ(TextOf(coins), "50");
+}
+
 TEST_F(CurrencyDisplayTest, ShortNumbersAreRichTextAndALongAmountIsFittedNotCut) {
     CurrencyTypeExtensions::Add(ECurrencyType::Soft, 1500);
     GameObject* page = Page("Lobby", {-200, 600});

@@ -1,8 +1,8 @@
 // The lobby as a player sees it, rendered offscreen through the real start-up of a returning player
 // (the shipped start and main scenes, the level's field behind the battle page): the battle page at
-// 540 x 960 and at the narrow 450 x 1050, an announcement of a system over it, a page still to come
-// and the settings popup, in English and in Russian. Every shown text must be readable and fit its
-// box, everything must lie on screen and the picture must not be flat. The PNGs are written to
+// 540 x 960 and at the narrow 450 x 1050, an announcement of a system over it, a page still to come,
+// the store page and the settings popup, in English and in Russian. Every shown text must be readable and fit
+// its box, everything must lie on screen and the picture must not be flat. The PNGs are written to
 // lobby-screens/ under the test's working folder (build/<preset>/tests/) for a person to look at.
 // Skipped when no GL context can be made.
 #include "support/EngineTest.h"
@@ -41,7 +41,7 @@ using MetaSystems::EMetaSystemType;
 
 namespace {
 
-enum class Picture { Announcement, Battle, BallsPage, Settings };
+enum class Picture { Announcement, Battle, BallsPage, StorePage, Settings };
 
 struct Shot {
     const char* name;
@@ -62,6 +62,8 @@ const char* NameOf(Picture p) {
         return "lobby_battle";
     case Picture::BallsPage:
         return "lobby_balls_page";
+    case Picture::StorePage:
+        return "lobby_store_page";
     case Picture::Settings:
         return "settings_popup";
     }
@@ -108,7 +110,7 @@ float Spread(const std::filesystem::path& file) {
 }
 
 /// A returning player on level 5 with coins and gems, to whom every system open by then has been
-/// announced.
+/// announced and who has taken today's daily reward (so nothing covers the lobby when it comes up).
 void StoreReturningPlayer(const std::filesystem::path& dir) {
     ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
     Progress::PlayerProgress& progress = Global::PlayerProgress();
@@ -119,6 +121,8 @@ void StoreReturningPlayer(const std::filesystem::path& dir) {
     for (EMetaSystemType t : {EMetaSystemType::Balls, EMetaSystemType::Upgrades,
                               EMetaSystemType::DailyRewards, EMetaSystemType::DailyQuests})
         progress.MetaSystemsData().AddMetaSystem(t);
+    progress.DailyRewardsData().SetLastDateInGame();
+    progress.DailyRewardsData().AdditionalDailyRewardsCountReceived();
     progress.Save();
     Statics::ResetAll();
     EventBus::ClearAllListeners();
@@ -208,6 +212,14 @@ TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
             take(p, lobby()->GetGameObject());
             tap(lobby()->BattleTab()->GetGameObject());
             break;
+        case Picture::StorePage:
+            // A new game's free rewards are both ready with their dot on the tab; 345 gems cover every pack.
+            tap(lobby()->StoreTab()->GetGameObject());
+            for (int i = 0; i < 20; ++i)
+                app.Frame();
+            take(p, lobby()->GetGameObject());
+            tap(lobby()->BattleTab()->GetGameObject());
+            break;
         case Picture::Settings: {
             tap(*lobby()->GetGameObject().Find("SafeArea/TopBar/SettingsButton"));
             ASSERT_TRUE(frameUntil(
@@ -233,20 +245,21 @@ TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
     EventBus::ClearAllListeners();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LobbyScreenshot,
-                         ::testing::Values(Shot{"Phone",
-                                                540,
-                                                960,
-                                                "English",
-                                                {Picture::Announcement, Picture::Battle, Picture::BallsPage,
-                                                 Picture::Settings}},
-                                           Shot{"Narrow", 450, 1050, "English", {Picture::Battle}},
-                                           // The longer Russian texts still fit on the narrow screen.
-                                           Shot{"NarrowRussian",
-                                                450,
-                                                1050,
-                                                "Russian",
-                                                {Picture::Announcement, Picture::Battle, Picture::Settings}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LobbyScreenshot,
+    ::testing::Values(Shot{"Phone",
+                           540,
+                           960,
+                           "English",
+                           {Picture::Announcement, Picture::Battle, Picture::BallsPage, Picture::StorePage,
+                            Picture::Settings}},
+                      Shot{"Narrow", 450, 1050, "English", {Picture::Battle, Picture::StorePage}},
+                      // The longer Russian texts still fit on the narrow screen.
+                      Shot{"NarrowRussian",
+                           450,
+                           1050,
+                           "Russian",
+                           {Picture::Announcement, Picture::Battle, Picture::StorePage, Picture::Settings}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
