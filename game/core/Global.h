@@ -96,6 +96,14 @@ namespace DailyRewards {
 class DailyRewardsManager;
 class DailyRewardsParameters;
 } // namespace DailyRewards
+namespace DailyQuests {
+class DailyQuestsManager;
+class DailyQuestsParameters;
+} // namespace DailyQuests
+namespace Achievements {
+class AchievementsManager;
+class AchievementsParameters;
+} // namespace Achievements
 
 #define ORVANE_GLOBAL_MANAGER(Type, Name)                                                                    \
     template <class T = Type> static T& Name() {                                                             \
@@ -151,6 +159,8 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::IAP::IAPManager, IAPManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Store::StoreManager, StoreManager)
     ORVANE_GLOBAL_MANAGER(Orvane::DailyRewards::DailyRewardsManager, DailyRewardsManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::DailyQuests::DailyQuestsManager, DailyQuestsManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Achievements::AchievementsManager, AchievementsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::MetaSystems::MetaSystemsController, MetaSystemsController)
     ORVANE_GLOBAL_MANAGER(Orvane::UI::Lobby::LobbyScreenQueueManager, LobbyScreenQueueManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::Analytics::AnalyticsDataCollector, AnalyticsDataCollector)
@@ -168,6 +178,8 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::Servives::Ads::AdsParameters, AdsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Store::StoreParameters, StoreParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::DailyRewards::DailyRewardsParameters, DailyRewardsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::DailyQuests::DailyQuestsParameters, DailyQuestsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Achievements::AchievementsParameters, AchievementsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::MetaSystems::MetaSystemsParameters, MetaSystemsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Integrations::Analytics::AnalyticsParameters, AnalyticsParameters)
 

@@ -1,6 +1,8 @@
 #include "game/debug/LobbyChores.h"
 
 #include "game/debug/BattlePassChore.h"
+#include "game/debug/ClaimAchievementsChore.h"
+#include "game/debug/ClaimQuestsChore.h"
 #include "game/debug/DailyRewardsChore.h"
 #include "game/debug/PlayLevelChore.h"
 #include "game/debug/StoreChore.h"
@@ -18,6 +20,8 @@ std::vector<std::unique_ptr<LobbyChore>> MakeLobbyChores() {
     //   4. PlayLevel: back to the battle tab and press start
     std::vector<std::unique_ptr<LobbyChore>> chores;
     chores.push_back(std::make_unique<DailyRewardsChore>());
+    chores.push_back(std::make_unique<ClaimQuestsChore>());
+    chores.push_back(std::make_unique<ClaimAchievementsChore>());
     chores.push_back(std::make_unique<BattlePassChore>());
     chores.push_back(std::make_unique<StoreChore>());
     chores.push_back(std::make_unique<PlayLevelChore>());

@@ -17,8 +17,10 @@
 #include "game/debug/AutoplayBot.h"
 #include "game/gameplay/LevelRewards.h"
 #include "game/gameplay/perks/PerksManager.h"
+#include "game/meta/Achievements.h"
 #include "game/meta/BattlePassManager.h"
 #include "game/meta/BattlePassPopups.h"
+#include "game/meta/DailyQuests.h"
 #include "game/meta/DailyRewardsManager.h"
 #include "game/meta/MetaSystemsController.h"
 #include "game/meta/ui/DailyRewardsPopup.h"
@@ -42,7 +44,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // are made before the first scene load so no event of the first level is missed. The whole order,
     // [in brackets] the steps that are here; the others join in their place when they are built:
     //   [1 clock offset], [2 ads parameters], [3 store], [4 perks], [5 system unlocking], [6 purchases],
-    //   [7 daily rewards], 8 achievements, 9 daily quests, [10 day counting], 11 tutorials, [12 balls],
+    //   [7 daily rewards], [8 achievements], [9 daily quests], [10 day counting], 11 tutorials, [12 balls],
     //   [13 lobby queue], [14 talents], [15 battle pass], 16 content packs, 17 ranks, [18 debug menu],
     //   [19 analytics]; then GameInitialized (the game controller loads the main scene).
     // A system with a button on the lobby's battle page says what it does in its own step
@@ -75,6 +77,22 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
              UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::DailyRewards,
                                                {[] { return Global::DailyRewardsManager().IsAvailable(); },
                                                 [] { Global::DailyRewardsManager().ShowPopup(); }});
+         }},
+        {"AchievementsManager.Initialize",
+         [] {
+             Global::AchievementsManager().Initialize();
+             UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::Achievements,
+                                               {[] { return Global::AchievementsManager().IsAvailable(); },
+                                                [] { Global::AchievementsManager().ShowPopup(); }});
+         }},
+        {"DailyQuestsManager.Initialize",
+         [] {
+             Global::DailyQuestsManager().Initialize();
+             // The lobby's button always opens the popup with its claim buttons: rewards are claimed
+             // there.
+             UI::Lobby::LobbyPanelButtons::Set(UI::Lobby::ELobbyPanelButton::DailyQuests,
+                                               {[] { return Global::DailyQuestsManager().IsAvailable(); },
+                                                [] { Global::DailyQuestsManager().ShowPopup(true); }});
          }},
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
         {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},

@@ -4,10 +4,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Layout.h"
 #include "game/core/EventBus.h"
+#include "game/core/GameMode.h"
 #include "game/core/Global.h"
 #include "game/core/UpdateSystem.h"
 #include "game/gameplay/perks/PerksManager.h"
 #include "game/gameplay/ui/PerksScreen.h"
+#include "game/meta/DailyQuests.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/CommonScreens.h"
 #include "game/ui/UIController.h"
@@ -27,8 +29,9 @@ void PauseScreen::Show(std::shared_ptr<ScreenParameters> p) {
         // A new player cannot leave the first level.
         b->GetGameObject().SetActive(Global::PlayerProgress().IsFirstLevelFinished());
     }
-    // The daily quests do not exist yet, so their button stays hidden.
-    if (Engine::GameObject* quests = dailyQuestsButtonObject.Get()) quests->SetActive(false);
+    // The quests are looked at here but claimed in the lobby (the button opens them without claims).
+    if (Engine::GameObject* quests = dailyQuestsButtonObject.Get())
+        quests->SetActive(Global::DailyQuestsManager().IsAvailable() && !GameMode::IsContentMode());
     if (ButtonUI* b = exitButton.Get()) HideEmptyRow(&b->GetGameObject());
     if (Engine::GameObject* quests = dailyQuestsButtonObject.Get()) HideEmptyRow(quests);
     EventBus::ScreenHidden.Subscribe(this, &PauseScreen::OnAnyScreenHidden);

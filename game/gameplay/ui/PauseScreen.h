@@ -7,10 +7,11 @@
 // controller's ExitLevel). The exit button is hidden until the player has finished a first level. The
 // perks taken in this level (PerksManager::SelectedPerks, in order) are listed under perksRoot as
 // read-only entries made from perkButtonPrefab ("UI/Templates/PerkChip"); with none taken,
-// noPerksObject shows instead. The daily quests button stays hidden while that system does not exist;
-// a row of buttons left with none shown is hidden too, so the panel has no empty band. While the confirm
-// popup asks about leaving, the panel itself (`panel`) is hidden so the two cards never overlap; it comes
-// back if the player stays. Main thread only.
+// noPerksObject shows instead. The daily quests button (a DailyQuestsButton without claim buttons) shows
+// only while the daily quests are open and the level is not a picture level; a row of buttons left with
+// none shown is hidden too, so the panel has no empty band. While the confirm popup asks about leaving,
+// the panel itself (`panel`) is hidden so the two cards never overlap; it comes back if the player stays.
+// Main thread only.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"

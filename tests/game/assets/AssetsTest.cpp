@@ -19,7 +19,9 @@
 #include "game/gameplay/GeneralParameters.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/gameplay/perks/PerkConfig.h"
+#include "game/meta/Achievements.h"
 #include "game/meta/BattlePassParameters.h"
+#include "game/meta/DailyQuests.h"
 #include "game/meta/DailyRewardsParameters.h"
 #include "game/meta/MetaSystemsParameters.h"
 #include "game/progress/Reward.h"
@@ -63,6 +65,8 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/AdsParameters", [] { Global::AdsParameters(); }},
         {"Parameters/StoreParameters", [] { Global::StoreParameters(); }},
         {"Parameters/DailyRewardsParameters", [] { Global::DailyRewardsParameters(); }},
+        {"Parameters/DailyQuestsParameters", [] { Global::DailyQuestsParameters(); }},
+        {"Parameters/AchievementsParameters", [] { Global::AchievementsParameters(); }},
         {"Parameters/MetaSystemsParameters", [] { Global::MetaSystemsParameters(); }},
         {"Parameters/AnalyticsParameters", [] { Global::AnalyticsParameters(); }},
         {"Parameters/RewardContentsConfig",

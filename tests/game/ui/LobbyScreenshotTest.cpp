@@ -189,7 +189,7 @@ TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
     for (Picture p : shot.pictures) {
         switch (p) {
         case Picture::Announcement: {
-            // The daily quests open on level 5 and are not built yet: their announcement is data.
+            // The daily quests open on level 5: their announcement.
             const MetaSystems::MetaSystemInfo* info =
                 Global::MetaSystemsParameters().Find(EMetaSystemType::DailyQuests);
             ASSERT_NE(info, nullptr);
