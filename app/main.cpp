@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
     cli.add_option("--autoplay-levels", autoplayLevels,
                    "with --autoplay: stop in the lobby once N levels have been played")
         ->check(CLI::Range(int64_t{1}, int64_t{1} << 40));
+    int64_t autoplayCompleted = -1;
+    cli.add_option("--autoplay-completed", autoplayCompleted,
+                   "with --autoplay: stop in the lobby once N levels are completed in the progress")
+        ->check(CLI::Range(int64_t{1}, int64_t{1} << 40));
     std::string stateHashFile;
     cli.add_option("--state-hash", stateHashFile,
                    "after the last frame, write the hash of the final state and the state itself to FILE");
@@ -94,5 +98,7 @@ int main(int argc, char** argv) {
     Engine::App app(options);
     if (autoplayLevels > 0)
         Orvane::Debug::AutoplayBot::SetLevelsToPlay(autoplayLevels, [&app] { app.RequestQuit(); });
+    if (autoplayCompleted > 0)
+        Orvane::Debug::AutoplayBot::SetCompletedLevelsToReach(autoplayCompleted, [&app] { app.RequestQuit(); });
     return app.Run();
 }

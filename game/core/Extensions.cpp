@@ -1,5 +1,7 @@
 #include "game/core/Extensions.h"
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/core/Saturating.h"
 
 #include <fmt/format.h>
@@ -90,6 +92,29 @@ float Extensions::ToPercentages(float value, int decimalPlaces) {
     const float power = std::pow(10.0f, static_cast<float>(decimalPlaces));
     const float product = value * 100.0f * power;
     return static_cast<float>(RoundHalfEven(static_cast<double>(product))) / power;
+}
+
+glm::vec2 Extensions::CalculateNormalizedPosition(const Engine::UI::ScrollRect& view,
+                                                  const Engine::UI::RectTransform& item) {
+    glm::vec2 result = view.NormalizedPosition();
+    const Engine::UI::RectTransform* content = view.Content();
+    const Engine::UI::RectTransform* viewport = content ? content->ParentRect() : nullptr;
+    if (!content || !viewport) return result;
+    // The item's centre in the content's own units, measured from the content's lower left corner.
+    const auto corners = item.GetWorldCorners();
+    const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    const glm::vec2 size = content->Size();
+    const glm::vec2 focus = glm::vec2(content->GetTransform().InverseTransformPoint(centre)) + size * content->Pivot();
+    const glm::vec3 scale = content->GetTransform().LocalScale();
+    const glm::vec2 visible = viewport->Size();
+    auto axis = [&](int a, bool enabled) {
+        const float scaled = size[a] * scale[a];
+        if (!enabled || scaled <= visible[a]) return;
+        result[a] = std::clamp((focus[a] * scale[a] - visible[a] * 0.5f) / (scaled - visible[a]), 0.0f, 1.0f);
+    };
+    axis(0, view.Horizontal());
+    axis(1, view.Vertical());
+    return result;
 }
 
 std::string Extensions::ToStringWithDot(float value) {

@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <algorithm>
@@ -20,6 +21,11 @@
 #include <span>
 #include <string>
 #include <vector>
+
+namespace Engine::UI {
+class RectTransform;
+class ScrollRect;
+} // namespace Engine::UI
 
 namespace Orvane {
 namespace Audio {
@@ -121,6 +127,12 @@ public:
                                                 glm::vec3 size);
     /// Centre of the axis-aligned box around the points; (0, 0, 0) for none.
     static glm::vec3 CalculateCentroid(std::span<const glm::vec3> points);
+
+    /// The normalized position of `view` that centres `item` (a rectangle inside its content) as far as
+    /// the content allows; an axis that cannot scroll (switched off, or content no larger than the
+    /// viewport) keeps the view's current value.
+    static glm::vec2 CalculateNormalizedPosition(const Engine::UI::ScrollRect& view,
+                                                 const Engine::UI::RectTransform& item);
 
     /// Plays a haptic preset (nothing with the vibration switch off, without a device or headless).
     /// Defined with the haptics (game/audio/HapticPreset.cpp), which sit above the core.

@@ -7,12 +7,15 @@
 #include "engine/ui/Events.h"
 #include "game/core/Constants.h"
 #include "game/core/EventBus.h"
+#include "game/balls/BallsManager.h"
 #include "game/core/Global.h"
 #include "game/debug/BotTaps.h"
 #include "game/debug/LobbyChores.h"
 #include "game/gameplay/Cannon.h"
 #include "game/gameplay/Cube.h"
 #include "game/gameplay/LevelController.h"
+#include "game/progress/Currencies.h"
+#include "game/progress/PlayerProgress.h"
 #include "game/ui/ButtonUI.h"
 #include "game/ui/CommonScreens.h"
 #include "game/ui/LobbyScreenQueueManager.h"
@@ -68,11 +71,36 @@ void AutoplayBot::OnDestroy() {
 void AutoplayBot::OnLevelLaunched() {
     launchFrame = Engine::Time::FrameCount();
     launchShots = shots;
+    ReportAttempt();
+    const Balls::BallsManager& balls = Global::BallsManager();
+    attempt = Attempt{};
+    attempt.level = Global::PlayerProgress().CompletedLevels() + 1;
+    attempt.power = balls.GetCommonPower();
+    attempt.balls = balls.GetBallLevels().size();
+    attempt.talents = Global::PlayerProgress().TalentsData().PurchasedTalents().size();
+    attempt.coinsAtLaunch = CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft);
     cubesDestroyed = 0;
+}
+
+void AutoplayBot::ReportAttempt() {
+    if (!attempt.ended) return;
+    attempt.ended = false;
+    Engine::Log::Info("autoplay: attempt level={} result={} frames={} coins={} power={} balls={} talents={}",
+                      attempt.level, attempt.won ? "won" : "lost", attempt.frames,
+                      CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft) - attempt.coinsAtLaunch, attempt.power,
+                      attempt.balls, attempt.talents);
+}
+
+bool AutoplayBot::HasPlayedEnough() const {
+    if (levelsToPlay >= 0 && LevelsPlayed() >= levelsToPlay) return true;
+    return completedToReach >= 0 && Global::PlayerProgress().CompletedLevels() >= completedToReach;
 }
 
 void AutoplayBot::OnLevelCompleted() {
     ++levelsWon;
+    attempt.won = true;
+    attempt.ended = true;
+    attempt.frames = Engine::Time::FrameCount() - launchFrame;
     const Flow::LevelController* level = Flow::LevelController::Current();
     Engine::Log::Info(
         "autoplay: level {} won in {} frames with {} shots and {} cubes destroyed ({} won in this run)",
@@ -82,6 +110,9 @@ void AutoplayBot::OnLevelCompleted() {
 
 void AutoplayBot::OnLevelFailed(Levels::ELevelFailReason reason) {
     ++levelsLost;
+    attempt.won = false;
+    attempt.ended = true;
+    attempt.frames = Engine::Time::FrameCount() - launchFrame;
     const Flow::LevelController* level = Flow::LevelController::Current();
     Engine::Log::Info("autoplay: level {} lost ({}) after {} frames with {} shots and {} cubes destroyed",
                       level ? level->LoadingLevelIndex() + 1 : 0,
@@ -155,6 +186,11 @@ void AutoplayBot::SetLevelsToPlay(int64_t levels, std::function<void()> stop) {
     onStop = std::move(stop);
 }
 
+void AutoplayBot::SetCompletedLevelsToReach(int64_t levels, std::function<void()> stop) {
+    completedToReach = levels;
+    onStop = std::move(stop);
+}
+
 void AutoplayBot::Stop() {
     if (stopped) return;
     stopped = true;
@@ -186,6 +222,9 @@ AutoplayBot::ScreenAnswer AutoplayBot::FindButtonToTap(glm::vec2& point) {
         switch (chores[choreIndex]->Next(*this, *choresLobby, point)) {
         case ChoreStep::Tap:
             return ScreenAnswer::Tap;
+        case ChoreStep::Drag:
+            dragEnd = chores[choreIndex]->DragEnd();
+            return ScreenAnswer::Drag;
         case ChoreStep::Wait:
             return ScreenAnswer::Wait;
         case ChoreStep::Done:
@@ -198,7 +237,8 @@ AutoplayBot::ScreenAnswer AutoplayBot::FindButtonToTap(glm::vec2& point) {
 
 AutoplayBot::ScreenAnswer AutoplayBot::AnswerLobby(UI::LobbyScreen& lobby, glm::vec2& point) {
     if (choresLobby.Get() != &lobby) {
-        // A new visit: every chore starts over.
+        // A new visit: the attempt before it is summed up, and every chore starts over.
+        ReportAttempt();
         choresLobby = &lobby;
         choreIndex = 0;
         for (const auto& chore : chores)
@@ -217,6 +257,11 @@ AutoplayBot::ScreenAnswer AutoplayBot::AnswerLobby(UI::LobbyScreen& lobby, glm::
             Engine::Log::Info("autoplay: lobby chore \"{}\" taps at ({:.0f}, {:.0f})", chore.Name(), point.x,
                               point.y);
             return ScreenAnswer::Tap;
+        case ChoreStep::Drag:
+            dragEnd = chore.DragEnd();
+            Engine::Log::Info("autoplay: lobby chore \"{}\" drags from ({:.0f}, {:.0f}) to ({:.0f}, {:.0f})",
+                              chore.Name(), point.x, point.y, dragEnd.x, dragEnd.y);
+            return ScreenAnswer::Drag;
         case ChoreStep::Wait:
             if (screenFrames == FramesBeforeStallReport && !stopped)
                 Engine::Log::Warn("autoplay: lobby chore \"{}\" has waited for {} frames", chore.Name(),
@@ -263,6 +308,24 @@ Engine::Routine AutoplayBot::Tap(glm::vec2 point) {
     ++taps;
 }
 
+Engine::Routine AutoplayBot::Drag(glm::vec2 from, glm::vec2 to) {
+    // Slow enough to be seen, and still at the end so a list keeps no speed from the fling.
+    constexpr int MoveFrames = 10;
+    constexpr int HoldFrames = 8;
+    Engine::Input::InjectDown(from);
+    co_await Engine::Wait::NextFrame();
+    for (int i = 1; i <= MoveFrames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(MoveFrames);
+        Engine::Input::InjectMove(from + (to - from) * t);
+        co_await Engine::Wait::NextFrame();
+    }
+    for (int i = 0; i < HoldFrames; ++i)
+        co_await Engine::Wait::NextFrame();
+    Engine::Input::InjectUp(to);
+    co_await Engine::Wait::NextFrame();
+    ++taps;
+}
+
 Engine::Routine AutoplayBot::Shoot(glm::vec3 target) {
     Cannon* cannon = Cannon::Current();
     glm::vec2 press;
@@ -294,10 +357,14 @@ Engine::Routine AutoplayBot::Play() {
         if (ui && ui->IsOnScreen<UI::LoadingScreen>()) continue;
         glm::vec2 button;
         const ScreenAnswer answer = FindButtonToTap(button);
-        if (answer == ScreenAnswer::Tap) {
+        if (answer == ScreenAnswer::Tap || answer == ScreenAnswer::Drag) {
             const std::string screenName(waitingScreen ? waitingScreen->GetComponentType().name : "");
-            Engine::Log::Debug("autoplay: tap on {} at ({:.0f}, {:.0f})", screenName, button.x, button.y);
-            co_await Tap(button);
+            Engine::Log::Debug("autoplay: {} on {} at ({:.0f}, {:.0f})", answer == ScreenAnswer::Tap ? "tap" : "drag",
+                               screenName, button.x, button.y);
+            if (answer == ScreenAnswer::Tap)
+                co_await Tap(button);
+            else
+                co_await Drag(button, dragEnd);
             // The same screen is answered again only after it has had time to react.
             screenFrames = 0;
             continue;

@@ -21,12 +21,17 @@
 //     restart, buy or store. A button can be tapped when it is active, interactable and a raycast at
 //     the centre of its rectangle reaches it (nothing covers it); a tap is a press and a release
 //     there. While such a screen is up and offers nothing to tap yet, the bot neither taps nor shoots.
+//     A chore may also ask for a drag (a ball onto another, a list scrolled): press, move over a few
+//     frames, hold still, release.
 // It waits while the loading screen is up. Each level's outcome is logged ("autoplay: level N won in F
 // frames with S shots and C cubes destroyed", "... lost (...)"; C counts the cubes that hits
-// destroyed, not those that reached the danger line). With SetLevelsToPlay(n, onStop) it stops the game in
-// the lobby once n attempts have ended and the lobby has shown what it queued (onStop asks the app to quit).
-// Waits count frames, not seconds, so a paused game does not stall it. One bot per run: AutoplayBot::Create
-// makes it on an object that survives scene changes. Main thread only.
+// destroyed, not those that reached the danger line), and once the next lobby comes up one line sums the
+// attempt up for tools/balance_report ("autoplay: attempt level=N result=won|lost frames=F coins=C
+// power=P balls=B talents=T": campaign level, game frames, coins the attempt brought, and the board
+// power, balls and talents it was played with). With SetLevelsToPlay(n, onStop) it stops the game in
+// the lobby once n attempts have ended and the lobby has shown what it queued (onStop asks the app to
+// quit). Waits count frames, not seconds, so a paused game does not stall it. One bot per run:
+// AutoplayBot::Create makes it on an object that survives scene changes. Main thread only.
 #include "engine/routines/Routine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/SharedEnums.h"
@@ -70,6 +75,8 @@ public:
     static AutoplayBot* Instance() { return instance; }
     /// Stops the game in the lobby once `levels` attempts have ended (-1: never); `onStop` does it.
     static void SetLevelsToPlay(int64_t levels, std::function<void()> onStop);
+    /// Stops the game in the lobby once `levels` levels are completed in the progress (-1: never).
+    static void SetCompletedLevelsToReach(int64_t levels, std::function<void()> onStop);
 
     /// Shots fired since the bot started.
     int64_t Shots() const { return shots; }
@@ -81,7 +88,7 @@ public:
     /// Attempts that have ended (won or lost).
     int64_t LevelsPlayed() const { return levelsWon + levelsLost; }
     /// True once the levels asked for have been played.
-    bool HasPlayedEnough() const { return levelsToPlay >= 0 && LevelsPlayed() >= levelsToPlay; }
+    bool HasPlayedEnough() const;
     /// Stops the game (once), as SetLevelsToPlay asked.
     void Stop();
 
@@ -99,13 +106,16 @@ private:
     Engine::Routine Shoot(glm::vec3 target);
     /// A press and a release at a screen point.
     Engine::Routine Tap(glm::vec2 point);
+    /// A press at `from`, a move to `to` over a few frames, a still moment and a release there.
+    Engine::Routine Drag(glm::vec2 from, glm::vec2 to);
     /// The cube to aim at next, or nullptr.
     const Gameplay::Cube* Target() const;
     /// A point on the field where a press reaches the touch area (no UI over it); false if none.
     static bool FindFieldPoint(glm::vec2& point);
-    enum class ScreenAnswer { None, Wait, Tap };
+    enum class ScreenAnswer { None, Wait, Tap, Drag };
     /// What the top-most screen asks of the bot: nothing (no screen waits for the player), waiting
-    /// (still showing, being read, or nothing to take yet), or a tap at `point`.
+    /// (still showing, being read, or nothing to take yet), a tap at `point`, or a drag from `point` to
+    /// dragEnd.
     ScreenAnswer FindButtonToTap(glm::vec2& point);
     /// The generic answer to a screen that waits for the player.
     ScreenAnswer AnswerScreen(UI::ScreenBase& screen, glm::vec2& point);
@@ -119,6 +129,7 @@ private:
     static inline bool enabledFlag = false;
     static inline AutoplayBot* instance = nullptr;
     static inline int64_t levelsToPlay = -1;
+    static inline int64_t completedToReach = -1;
     static inline std::function<void()> onStop;
 
     int64_t shots = 0;
@@ -127,6 +138,22 @@ private:
     int64_t levelsLost = 0;
     int64_t launchFrame = 0;
     int64_t launchShots = 0;
+    /// The attempt under way or just ended, reported once the next lobby comes up: what the player
+    /// brought to it (board power, balls, talents, coins at the launch) and how it went.
+    struct Attempt {
+        int64_t level = 0;
+        int32_t power = 0;
+        size_t balls = 0;
+        size_t talents = 0;
+        int32_t coinsAtLaunch = 0;
+        int64_t frames = 0;
+        bool won = false;
+        bool ended = false;
+    } attempt;
+    /// Logs the attempt that ended ("autoplay: attempt level=... result=..."), once.
+    void ReportAttempt();
+    /// Where the drag of a Drag answer lets go.
+    glm::vec2 dragEnd{0.0f};
     /// Cubes destroyed by hits since the level was launched (for the log).
     int64_t cubesDestroyed = 0;
     /// Frames the current waiting screen has been on display.

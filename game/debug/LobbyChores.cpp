@@ -1,11 +1,13 @@
 #include "game/debug/LobbyChores.h"
 
+#include "game/debug/BallsChore.h"
 #include "game/debug/BattlePassChore.h"
 #include "game/debug/ClaimAchievementsChore.h"
 #include "game/debug/ClaimQuestsChore.h"
 #include "game/debug/DailyRewardsChore.h"
 #include "game/debug/PlayLevelChore.h"
 #include "game/debug/StoreChore.h"
+#include "game/debug/TalentsChore.h"
 
 namespace Orvane::Debug {
 
@@ -24,6 +26,8 @@ std::vector<std::unique_ptr<LobbyChore>> MakeLobbyChores() {
     chores.push_back(std::make_unique<ClaimAchievementsChore>());
     chores.push_back(std::make_unique<BattlePassChore>());
     chores.push_back(std::make_unique<StoreChore>());
+    chores.push_back(std::make_unique<BallsChore>());
+    chores.push_back(std::make_unique<TalentsChore>());
     chores.push_back(std::make_unique<PlayLevelChore>());
     return chores;
 }

@@ -1,5 +1,6 @@
 #include "game/debug/PlayLevelChore.h"
 
+#include "engine/core/Log.h"
 #include "game/debug/AutoplayBot.h"
 #include "game/debug/BotTaps.h"
 #include "game/ui/lobby/LobbyScreen.h"
@@ -19,7 +20,10 @@ ChoreStep PlayLevelChore::Next(AutoplayBot& bot, UI::LobbyScreen& lobby, glm::ve
     }
     const UI::Lobby::Pages::LobbyBattlePage* page = lobby.BattlePage();
     UI::ButtonUI* start = page ? page->StartButton() : nullptr;
-    return start && TapPoint(*start, point) ? ChoreStep::Tap : ChoreStep::Wait;
+    if (!start || !TapPoint(*start, point)) return ChoreStep::Wait;
+    // Said apart from the tab tap before it, so a run's log shows one start per level played.
+    Engine::Log::Info("autoplay: lobby chore \"play level\" presses start");
+    return ChoreStep::Tap;
 }
 
 } // namespace Orvane::Debug

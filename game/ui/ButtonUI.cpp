@@ -191,12 +191,14 @@ void ButtonUIHoldable::Awake() {
     b->SetHoldableState();
     b->Pressed.Subscribe(this, &ButtonUIHoldable::OnPressed);
     b->Unpressed.Subscribe(this, &ButtonUIHoldable::OnUnpressed);
+    b->StateChanged.Subscribe(this, &ButtonUIHoldable::OnStateChanged);
 }
 
 void ButtonUIHoldable::OnDestroy() {
     if (ButtonUI* b = button.Get()) {
         b->Pressed.UnsubscribeAll(this);
         b->Unpressed.UnsubscribeAll(this);
+        b->StateChanged.UnsubscribeAll(this);
     }
 }
 
@@ -215,19 +217,36 @@ void ButtonUIHoldable::OnUnpressed() {
     }
 }
 
-void ButtonUIHoldable::Click() {
-    if (ButtonUI* b = button.Get()) b->PerformClick();
+void ButtonUIHoldable::OnStateChanged(bool value) {
+    // Switched off mid-press: the press ends here. The button's own Unpressed follows and must not
+    // turn the press into the click a short tap would give.
+    if (value) return;
+    StopRoutine(holdRoutine);
+    holdRoutine = {};
+    isClickPerformed = true;
+}
+
+bool ButtonUIHoldable::Click() {
+    ButtonUI* b = button.Get();
+    // A button that stopped taking input (its own switch, or a canvas group above it: a hiding screen,
+    // a lobby that ignores input) sends nothing more for this press.
+    if (!b || !b->IsInteractable()) {
+        isClickPerformed = true;
+        return false;
+    }
+    b->PerformClick();
+    return true;
 }
 
 Engine::Routine ButtonUIHoldable::Repeat() {
     co_await Engine::Wait::Seconds(firstDelay);
     isClickPerformed = true;
-    Click();
+    if (!Click()) co_return;
     co_await Engine::Wait::Seconds(secondDelay);
-    Click();
+    if (!Click()) co_return;
     for (;;) {
         co_await Engine::Wait::Seconds(interval); // 0 or less: once per frame
-        Click();
+        if (!Click()) co_return;
     }
 }
 

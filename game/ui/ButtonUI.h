@@ -21,7 +21,9 @@
 // linear, unscaled time, so it works while the game is paused). The companions are each placed beside
 // a button and point at it: ButtonUIHoldable (hold to repeat: one click per tap at release; held, a
 // click after firstDelay, another after secondDelay, then one per interval, none at release; scaled
-// time), AnimatedButtonScaleOverride (another pressed scale, 0.9 by default: the button shrinks),
+// time; a button switched off or made non-interactable in the middle of a press stops repeating at once
+// and sends no further click, not even the one a short tap would give at release),
+// AnimatedButtonScaleOverride (another pressed scale, 0.9 by default: the button shrinks),
 // ButtonUIClickSoundOverride, ButtonUIStateSwitcher / ButtonUIMultiStateSwitcher (objects shown by
 // interactability), Checkbox (an on/off switch whose SetValue never raises ValueChanged),
 // PointerDownEventInterceptor (reports every pointer-down on its object) and the marker
@@ -160,8 +162,10 @@ public:
 private:
     void OnPressed();
     void OnUnpressed();
+    void OnStateChanged(bool value);
     Engine::Routine Repeat();
-    void Click();
+    /// Clicks the button; false (and the press is over for the repeat) when it no longer takes input.
+    bool Click();
 
     Engine::Ref<ButtonUI> button;
     float firstDelay = 0.5f;

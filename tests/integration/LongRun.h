@@ -4,9 +4,10 @@
 // Whole-game runs are slow in the debug and sanitizer builds, so the game is played once per test
 // program and every system checks what it needs against that same run, instead of starting a run of
 // its own. The run (LongRunTest.cpp): a fresh data folder; the executable, headless, with the bot
-// playing LongRun::Levels levels through the lobby and stopping in the last lobby once what it queued
-// has been shown; then a restart of a few frames that opens in the lobby again. To lengthen the run,
-// change LongRun::Levels (or its frame cap) there.
+// playing through the lobby (spending between levels) for at most LongRun::FrameCap frames (one game
+// hour), stopping in the lobby as soon as LongRun::CompletedLevels levels are completed, once what that
+// lobby queued has been shown; then a restart of a few frames that opens in the lobby again. To lengthen
+// the run, change those two numbers there.
 //
 // A system adds its expectations in a file of its own in this folder:
 //     ORVANE_LONG_RUN_CHECK(DailyQuests, "daily quests are claimed") {
@@ -24,8 +25,10 @@
 namespace OrvaneTest {
 
 struct LongRun {
-    /// Levels the bot plays (won or lost) before it stops in the lobby.
-    static const int Levels;
+    /// Completed levels at which the bot stops the game in the lobby.
+    static const int CompletedLevels;
+    /// The longest the run may take, in frames of 1/60 s.
+    static const int FrameCap;
 
     std::filesystem::path dataDir;
     /// The output of the long run and of the restart.
@@ -51,12 +54,19 @@ struct LongRunCheckRegistrar {
     }
 };
 
+/// Attempts the log reports as ended (won or lost).
+inline int PlayedLevels(const std::string& log);
+
 /// Times `what` occurs in `text`.
 inline int CountOf(const std::string& text, const std::string& what) {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
         ++n;
     return n;
+}
+
+inline int PlayedLevels(const std::string& log) {
+    return CountOf(log, " won in this run)") + CountOf(log, " lost (");
 }
 
 } // namespace OrvaneTest

@@ -41,12 +41,11 @@ std::vector<int> ExpectedAnnouncements(int completed) {
 } // namespace
 
 ORVANE_LONG_RUN_CHECK(LobbyLevels, "lobby: the levels are played through the lobby and the bot stops there") {
-    const int played = CountOf(run.log, " won in this run)") + CountOf(run.log, " lost (");
-    EXPECT_EQ(played, OrvaneTest::LongRun::Levels) << run.log;
+    const int played = OrvaneTest::PlayedLevels(run.log);
+    EXPECT_GE(played, OrvaneTest::LongRun::CompletedLevels) << run.log;
     EXPECT_EQ(CountOf(run.log, "the bot stops the game in the lobby"), 1) << run.log;
     // The first level comes straight after start-up; each later one from a lobby's start button.
-    EXPECT_EQ(CountOf(run.log, "lobby chore \"play level\" taps"), OrvaneTest::LongRun::Levels - 1)
-        << run.log;
+    EXPECT_EQ(CountOf(run.log, "lobby chore \"play level\" presses start"), played - 1) << run.log;
 }
 
 ORVANE_LONG_RUN_CHECK(Announcements, "lobby: every open system is announced once, also across a restart") {

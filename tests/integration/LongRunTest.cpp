@@ -12,12 +12,12 @@
 
 namespace OrvaneTest {
 
-const int LongRun::Levels = 5;
+const int LongRun::CompletedLevels = 12;
+// One game hour: a player who spends between levels gets this far within it.
+const int LongRun::FrameCap = 216000;
 
 namespace {
 
-/// A cap far above what the levels need (about 1,500 frames each), so a stuck game still ends.
-constexpr int FrameCap = 60000;
 /// The restart: start-up, the lobby and anything it would announce.
 constexpr int RestartFrames = 400;
 
@@ -32,8 +32,9 @@ TEST(LongRun, EverySystemMeetsItsExpectationsOfOneSharedRun) {
     Testing::TempDir dir;
     LongRun run;
     run.dataDir = dir.Path();
-    const std::string play = "--headless --autoplay --autoplay-levels " + std::to_string(LongRun::Levels) +
-                             " --frames " + std::to_string(FrameCap) + " --seed 7";
+    const std::string play = "--headless --autoplay --autoplay-completed " +
+                             std::to_string(LongRun::CompletedLevels) + " --frames " +
+                             std::to_string(LongRun::FrameCap) + " --seed 7";
     ASSERT_EQ(RunGame(dir.Path(), play, dir.Path() / "run.log"), 0) << ReadText(dir.Path() / "run.log");
     run.log = ReadText(dir.Path() / "run.log");
     run.progress = StoredProgress(dir.Path());

@@ -127,6 +127,8 @@ struct HoldCase {
     bool slideOff;
     int clicksWhileHeld;
     int clicksAfterRelease;
+    /// Seconds into the hold at which the button is switched off (below 0: never).
+    float switchOffAt = -1.0f;
 };
 
 void PrintTo(const HoldCase& c, std::ostream* os) {
@@ -151,7 +153,13 @@ TEST_P(HoldableButtonTest, ClicksFollowTheHoldTiming) {
     const glm::vec2 centre = CentreOf(*o);
     Press(centre);
     if (c.slideOff) MoveTo(centre + glm::vec2(0, 400));
-    StepSeconds(c.holdSeconds);
+    if (c.switchOffAt >= 0.0f) {
+        StepSeconds(c.switchOffAt);
+        button->SetInteractable(false);
+        StepSeconds(c.holdSeconds - c.switchOffAt);
+    } else {
+        StepSeconds(c.holdSeconds);
+    }
     EXPECT_EQ(Count("Clicked"), c.clicksWhileHeld) << c.name;
     Release(c.slideOff ? centre + glm::vec2(0, 400) : centre);
     Step(30);
@@ -165,7 +173,12 @@ INSTANTIATE_TEST_SUITE_P(Holds, HoldableButtonTest,
                                            HoldCase{"held past the first delay", 0.6f, false, 1, 0},
                                            HoldCase{"held first + second + 2 x interval", 1.02f, false, 4, 0},
                                            // Leaving the button unpresses it: one click, then no more.
-                                           HoldCase{"slid off before the first delay", 1.2f, true, 1, 0}),
+                                           HoldCase{"slid off before the first delay", 1.2f, true, 1, 0},
+                                           // Switched off mid-press: the repeat stops at once and the
+                                           // release sends nothing, not even a tap's click.
+                                           HoldCase{"switched off before the first delay", 1.2f, false, 0, 0,
+                                                    0.2f},
+                                           HoldCase{"switched off after two clicks", 1.2f, false, 2, 0, 0.85f}),
                          [](const auto& info) { return Testing::CaseName(info.param.name); });
 
 TEST_F(ButtonTest, AnAnimatedButtonGrowsWhilePressedEvenWhileThePauseHoldsTheGame) {

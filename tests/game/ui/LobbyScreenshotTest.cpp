@@ -1,8 +1,9 @@
 // The lobby as a player sees it, rendered offscreen through the real start-up of a returning player
 // (the shipped start and main scenes, the level's field behind the battle page): the battle page at
-// 540 x 960 and at the narrow 450 x 1050, an announcement of a system over it, a page still to come,
-// the store page and the settings popup, in English and in Russian. Every shown text must be readable and fit
-// its box, everything must lie on screen and the picture must not be flat. The PNGs are written to
+// 540 x 960 and at the narrow 450 x 1050, an announcement of a system over it, the ball board of a
+// player in mid-game, the talent tree with its lines and a talent's purchase popup, the store page
+// and the settings popup, in English and in Russian. Every shown text must be readable and fit its
+// box, everything must lie on screen and the picture must not be flat. The PNGs are written to
 // lobby-screens/ under the test's working folder (build/<preset>/tests/) for a person to look at.
 // Skipped when no GL context can be made.
 #include "support/EngineTest.h"
@@ -15,19 +16,23 @@
 #include "engine/render/Image.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UI.h"
+#include "game/balls/BallsParameters.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/Statics.h"
 #include "game/debug/AutoplayBot.h"
 #include "game/meta/MetaSystemsController.h"
+#include "game/progress/BallsData.h"
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/talents/ui/TalentNodeUI.h"
 #include "game/ui/CommonScreens.h"
 #include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/lobby/LobbyScreen.h"
 #include "game/ui/lobby/NewMetaSystemScreen.h"
 #include "game/ui/lobby/SettingsPopup.h"
+#include "game/ui/lobby/pages/LobbyTalentsPage.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +46,7 @@ using MetaSystems::EMetaSystemType;
 
 namespace {
 
-enum class Picture { Announcement, Battle, BallsPage, StorePage, Settings };
+enum class Picture { Announcement, Battle, BallsPage, TalentsPage, TalentPopup, StorePage, Settings };
 
 struct Shot {
     const char* name;
@@ -62,6 +67,10 @@ const char* NameOf(Picture p) {
         return "lobby_battle";
     case Picture::BallsPage:
         return "lobby_balls_page";
+    case Picture::TalentsPage:
+        return "lobby_talents_page";
+    case Picture::TalentPopup:
+        return "talent_popup";
     case Picture::StorePage:
         return "lobby_store_page";
     case Picture::Settings:
@@ -78,6 +87,16 @@ void ExpectReadable(Engine::GameObject& root, int width, int height) {
     for (Engine::UI::Label* l : labels) {
         if (l->GetText().empty() || Engine::UI::CanvasGroup::EffectiveAlpha(l->GetGameObject()) < 0.5f)
             continue;
+        // A text of a scroll list outside its viewport is not shown: only what the masks let through counts.
+        const Engine::UI::Rect shown = l->GetRectTransform().ScreenRect();
+        bool clipped = false;
+        for (Engine::Transform* t = l->GetTransform().Parent(); t && !clipped; t = t->Parent())
+            if (const auto* mask = t->GetGameObject().GetComponent<Engine::UI::RectMask>()) {
+                const Engine::UI::Rect clip = mask->ScreenClipRect();
+                clipped = shown.X < clip.X - 0.5f || shown.Y < clip.Y - 0.5f ||
+                          shown.XMax() > clip.XMax() + 0.5f || shown.YMax() > clip.YMax() + 0.5f;
+            }
+        if (clipped) continue;
         SCOPED_TRACE(Engine::UI::ObjectPath(l->GetGameObject()) + ": " + l->GetText());
         auto laid = l->Layout();
         EXPECT_TRUE(laid.layout->Fits);
@@ -110,12 +129,23 @@ float Spread(const std::filesystem::path& file) {
 }
 
 /// A returning player on level 5 with coins and gems, to whom every system open by then has been
-/// announced and who has taken today's daily reward (so nothing covers the lobby when it comes up).
+/// announced, with a board of several levels of balls (grown once by a talent) and a few talents, and
+/// who has taken today's daily reward (so nothing covers the lobby when it comes up).
 void StoreReturningPlayer(const std::filesystem::path& dir) {
     ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
     Progress::PlayerProgress& progress = Global::PlayerProgress();
     progress.SetFirstLevelFinished();
     progress.SetCompletedLevels(4);
+    for (const Talents::TalentID& id : {Talents::TalentID{0, -1, -1}, Talents::TalentID{1, -1, -1},
+                                        Talents::TalentID{2, -1, -1}, Talents::TalentID{2, 1, 0}})
+        progress.TalentsData().PurchaseTalent(id);
+    progress.BallsData().UpgradeInventoryLevel();
+    const glm::ivec2 size = Global::BallsParameters().InventorySizes().at(1);
+    Matrix<int32_t>& board = progress.BallsData().Balls();
+    board.Resize(size.x, size.y);
+    const int levels[] = {6, 5, 5, 4, 3, 3, 2, 1, 1, 2, 0, 1};
+    for (int i = 0; i < size.x * size.y; ++i)
+        board(i % size.x, i / size.x) = i < 12 ? levels[i] : 0;
     CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
     CurrencyTypeExtensions::Add(ECurrencyType::Hard, 345);
     for (EMetaSystemType t : {EMetaSystemType::Balls, EMetaSystemType::Upgrades,
@@ -212,6 +242,34 @@ TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
             take(p, lobby()->GetGameObject());
             tap(lobby()->BattleTab()->GetGameObject());
             break;
+        case Picture::TalentsPage:
+            tap(lobby()->TalentsTab()->GetGameObject());
+            for (int i = 0; i < 30; ++i)
+                app.Frame();
+            ASSERT_FALSE(lobby()->GetUpgradesPage()->Lines().empty());
+            take(p, lobby()->GetGameObject());
+            break;
+        case Picture::TalentPopup: {
+            // The ready talent the page has scrolled to, tapped.
+            const Talents::TalentNodeUI* ready = nullptr;
+            for (const auto& node : lobby()->GetUpgradesPage()->SpawnedNodes())
+                if (node->State() == Talents::ETalentState::Ready && !ready) ready = node.Get();
+            ASSERT_NE(ready, nullptr);
+            tap(const_cast<Engine::GameObject&>(ready->GetGameObject()));
+            ASSERT_TRUE(frameUntil(
+                [&] {
+                    auto* s = ui->GetScreen<UI::TalentPurchasePopup>();
+                    return s && s->IsShown();
+                },
+                120));
+            for (int i = 0; i < 10; ++i)
+                app.Frame();
+            take(p, ui->GetScreen<UI::TalentPurchasePopup>()->GetGameObject());
+            ui->DestroyScreen(ui->GetScreen<UI::TalentPurchasePopup>());
+            app.Frame();
+            tap(lobby()->BattleTab()->GetGameObject());
+            break;
+        }
         case Picture::StorePage:
             // A new game's free rewards are both ready with their dot on the tab; 345 gems cover every pack.
             tap(lobby()->StoreTab()->GetGameObject());
@@ -251,15 +309,16 @@ INSTANTIATE_TEST_SUITE_P(
                            540,
                            960,
                            "English",
-                           {Picture::Announcement, Picture::Battle, Picture::BallsPage, Picture::StorePage,
-                            Picture::Settings}},
+                           {Picture::Announcement, Picture::Battle, Picture::BallsPage, Picture::TalentsPage,
+                            Picture::TalentPopup, Picture::StorePage, Picture::Settings}},
                       Shot{"Narrow", 450, 1050, "English", {Picture::Battle, Picture::StorePage}},
                       // The longer Russian texts still fit on the narrow screen.
                       Shot{"NarrowRussian",
                            450,
                            1050,
                            "Russian",
-                           {Picture::Announcement, Picture::Battle, Picture::StorePage, Picture::Settings}}),
+                           {Picture::Announcement, Picture::Battle, Picture::BallsPage, Picture::TalentsPage,
+                            Picture::TalentPopup, Picture::StorePage, Picture::Settings}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
