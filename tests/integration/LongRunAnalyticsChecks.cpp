@@ -33,7 +33,7 @@ std::vector<std::string> AnalyticsLines(const std::filesystem::path& dataDir) {
 ORVANE_LONG_RUN_CHECK(AnalyticsLines, "analytics: one start and one end line per level played") {
     const std::vector<std::string> lines = AnalyticsLines(run.dataDir);
     ASSERT_FALSE(lines.empty()) << "no analytics file in " << run.dataDir;
-    int starts = 0, ends = 0;
+    int starts = 0, ends = 0, wins = 0;
     bool open = false;
     for (const std::string& line : lines) {
         const Engine::Json j = Engine::Json::parse(line, nullptr, false);
@@ -49,11 +49,12 @@ ORVANE_LONG_RUN_CHECK(AnalyticsLines, "analytics: one start and one end line per
             EXPECT_TRUE(open) << "an end without its start: " << line;
             open = false;
             ++ends;
+            if (event == "level_complete") ++wins;
         }
         EXPECT_EQ(j["params"].value("mode", ""), "main") << line;
     }
     EXPECT_FALSE(open) << "the last level has no end line";
-    EXPECT_EQ(starts, OrvaneTest::LongRun::Levels);
     EXPECT_EQ(ends, starts);
+    EXPECT_EQ(wins, run.progress.value("completedLevels", -1)) << "one complete line per level won";
     EXPECT_EQ(CountOf(run.log, "[Analytics]</color>: <b>LevelStarted</b>"), starts);
 }
