@@ -14,11 +14,12 @@ namespace Orvane::Debug {
 
 namespace {
 
-/// A number that changes with every buy, merge or move: the board's cells and the coins.
-long long BoardSignature() {
-    long long h = CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft);
+/// A number that changes with every buy, merge or move: the board's cells and the coins (unsigned, so
+/// a long board wraps instead of overflowing).
+uint64_t BoardSignature() {
+    uint64_t h = static_cast<uint64_t>(CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft));
     for (auto cell : Global::BallsManager().GetMatrix())
-        h = h * 31 + cell.Value() + 7;
+        h = h * 31u + static_cast<uint64_t>(cell.Value()) + 7u;
     return h;
 }
 
@@ -32,12 +33,12 @@ bool CentreOf(const UI::BallElement* cell, glm::vec2& point) {
 } // namespace
 
 void BallsChore::Begin(UI::LobbyScreen&) {
-    lastSignature = -1;
+    lastSignature = NoSignature;
     idleSteps = 0;
 }
 
 bool BallsChore::Progressed() {
-    const long long now = BoardSignature();
+    const uint64_t now = BoardSignature();
     if (now != lastSignature) {
         lastSignature = now;
         idleSteps = 0;
@@ -58,7 +59,8 @@ ChoreStep BallsChore::Next(AutoplayBot&, UI::LobbyScreen& lobby, glm::vec2& poin
     UI::BallMatrix* matrix = page->Matrix();
     if (!matrix || matrix->IsAutoMerging()) return ChoreStep::Wait;
     if (!Progressed()) {
-        Engine::Log::Warn("autoplay: lobby chore \"balls\" made no change in three steps; it stops for this visit");
+        Engine::Log::Warn(
+            "autoplay: lobby chore \"balls\" made no change in three steps; it stops for this visit");
         return ChoreStep::Done;
     }
     if (action == BallsAction::Buy) {

@@ -6,6 +6,8 @@
 // changed nothing three times running (logged: a drag that missed, a button that did not react).
 #include "game/debug/LobbyChore.h"
 
+#include <cstdint>
+
 namespace Orvane::Debug {
 
 class BallsChore : public LobbyChore {
@@ -20,7 +22,8 @@ private:
     bool Progressed();
 
     glm::vec2 dragEnd{0.0f};
-    long long lastSignature = -1;
+    static constexpr uint64_t NoSignature = ~uint64_t{0};
+    uint64_t lastSignature = NoSignature;
     int idleSteps = 0;
 };
 
