@@ -84,6 +84,10 @@ namespace Integrations::IAP {
 class IAPManager;
 class IAPBank;
 } // namespace Integrations::IAP
+namespace Integrations::Analytics {
+class AnalyticsDataCollector;
+class AnalyticsParameters;
+} // namespace Integrations::Analytics
 namespace Store {
 class StoreManager;
 class StoreParameters;
@@ -159,6 +163,7 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::Achievements::AchievementsManager, AchievementsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::MetaSystems::MetaSystemsController, MetaSystemsController)
     ORVANE_GLOBAL_MANAGER(Orvane::UI::Lobby::LobbyScreenQueueManager, LobbyScreenQueueManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Integrations::Analytics::AnalyticsDataCollector, AnalyticsDataCollector)
 
     // Configuration assets.
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
@@ -176,6 +181,7 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::DailyQuests::DailyQuestsParameters, DailyQuestsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Achievements::AchievementsParameters, AchievementsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::MetaSystems::MetaSystemsParameters, MetaSystemsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Integrations::Analytics::AnalyticsParameters, AnalyticsParameters)
 
     // Data banks.
     ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)

@@ -1,5 +1,6 @@
 #pragma once
-// What the battle asks of the game controller of the start scene: going back to the lobby.
+// What the battle and the debug menu ask of the game controller of the start scene: going back to
+// the lobby.
 //
 // The game controller implements this and publishes itself with SetInstance when it is created (and
 // ClearInstance when destroyed); Global::GameController() returns it, or nullptr while none lives
@@ -14,6 +15,8 @@ public:
     virtual ~IGameController() = default;
     /// Hides the gameplay screen and reloads the main scene (the lobby comes up).
     virtual void LeaveLevel() = 0;
+    /// Reloads the main scene from the lobby (the debug menu after a level pick).
+    virtual void ReloadLobby() = 0;
 
     /// The live game controller, or nullptr.
     static IGameController* Instance() { return instance; }

@@ -8,6 +8,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
 #include "game/ads/AdsManager.h"
+#include "game/analytics/AnalyticsDataCollector.h"
 #include "game/balls/BallsManager.h"
 #include "game/core/DebugParameters.h"
 #include "game/core/EventBus.h"
@@ -45,7 +46,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     //   [1 clock offset], [2 ads parameters], [3 store], [4 perks], [5 system unlocking], [6 purchases],
     //   [7 daily rewards], [8 achievements], [9 daily quests], [10 day counting], 11 tutorials, [12 balls],
     //   [13 lobby queue], [14 talents], [15 battle pass], 16 content packs, 17 ranks, [18 debug menu],
-    //   19 analytics; then GameInitialized (the game controller loads the main scene).
+    //   [19 analytics]; then GameInitialized (the game controller loads the main scene).
     // A system with a button on the lobby's battle page says what it does in its own step
     // (UI::Lobby::LobbyPanelButtons::Set), since this table knows both the system and the lobby.
     // The audio manager needs no step: it is an object of the start scene and reads the sound and music
@@ -114,6 +115,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
          [] {
              if (IsDebugMode()) CreateDebugMenu();
          }},
+        {"AnalyticsDataCollector.Initialize", [] { Global::AnalyticsDataCollector().Initialize(); }},
     };
     return steps;
 }

@@ -102,7 +102,9 @@ public:
     RecordingGameController() { SetInstance(this); }
     ~RecordingGameController() override { ClearInstance(this); }
     void LeaveLevel() override { ++leaves; }
+    void ReloadLobby() override { ++reloads; }
     int leaves = 0;
+    int reloads = 0;
 };
 
 class FlowTest : public BattleTest {

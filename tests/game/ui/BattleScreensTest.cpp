@@ -40,7 +40,9 @@ public:
     GameControllerStandIn() { SetInstance(this); }
     ~GameControllerStandIn() override { ClearInstance(this); }
     void LeaveLevel() override { ++leaves; }
+    void ReloadLobby() override { ++reloads; }
     int leaves = 0;
+    int reloads = 0;
 };
 
 class BattleScreensTest : public UITestBase {
