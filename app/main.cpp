@@ -1,7 +1,9 @@
 // The game's executable: command line, then the engine's app loop in a window or headless.
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/debug/DebugOverlay.h"
 #include "game/debug/AutoplayBot.h"
+#include "game/debug/DebugMenuController.h"
 #include "game/debug/StateHash.h"
 
 #include <CLI/CLI.hpp>
@@ -43,6 +45,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "render offscreen and write a PNG after the last frame");
     cli.add_option("--size", size, "window size in pixels, WxH (default 540x960)");
     cli.add_flag("--debug", options.debug, "debug mode: console, debug menu, instant rewarded videos");
+    bool debugMenu = false;
+    cli.add_flag("--debug-menu", debugMenu,
+                 "debug mode with the debug menu open at start (also in screenshots)");
     bool autoplay = false;
     cli.add_flag("--autoplay", autoplay, "a bot plays level after level through the pointer");
     int64_t autoplayLevels = -1;
@@ -72,6 +77,11 @@ int main(int argc, char** argv) {
     if (!screenshot.empty()) options.screenshot = screenshot;
     if (seedOpt->count() > 0) options.seed = seed;
     Orvane::Debug::AutoplayBot::SetEnabled(autoplay);
+    if (debugMenu) {
+        options.debug = true;
+        Orvane::Debug::DebugMenuController::SetOpenAtStart(true);
+        Engine::DebugOverlay::SetShownInScreenshots(true);
+    }
     if (!stateHashFile.empty()) {
         options.afterLastFrame = [stateHashFile] {
             const std::string state = Orvane::Debug::StateText();

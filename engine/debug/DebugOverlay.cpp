@@ -20,7 +20,7 @@ const bool kRegistered = AppSystems::Register([] { return std::make_unique<Debug
 
 bool DebugOverlay::Start(AppHost& a) {
     // Only on a real window (not headless, not a screenshot run); up at once in debug mode.
-    if (!a.Window() || a.TakesScreenshot()) return false;
+    if (!a.Window() || (a.TakesScreenshot() && !shownInScreenshots)) return false;
     app = &a;
     gAvailable = this;
     if (Application::IsDebug()) Initialise();
@@ -91,16 +91,21 @@ void DebugOverlay::DrawConsole() {
 
 void DebugOverlay::Render() {
     if (!started || !visible) return;
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    DrawConsole();
-    std::vector<Panel> copy = panels; // a panel may add or remove panels
-    for (Panel& p : copy) {
-        if (ImGui::Begin(p.title.c_str())) p.draw();
-        ImGui::End();
+    // ImGui sizes a new window over its first frames; a screenshot run draws only its last frame, so
+    // the first drawing lays the windows out before the frame that is shown.
+    for (int frame = primed ? 0 : 2; frame >= 0; --frame) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        DrawConsole();
+        std::vector<Panel> copy = panels; // a panel may add or remove panels
+        for (Panel& p : copy) {
+            if (ImGui::Begin(p.title.c_str())) p.draw();
+            ImGui::End();
+        }
+        ImGui::Render();
     }
-    ImGui::Render();
+    primed = true;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

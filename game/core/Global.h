@@ -92,6 +92,10 @@ namespace Integrations::IAP {
 class IAPManager;
 class IAPBank;
 } // namespace Integrations::IAP
+namespace Integrations::Analytics {
+class AnalyticsDataCollector;
+class AnalyticsParameters;
+} // namespace Integrations::Analytics
 namespace Store {
 class StoreManager;
 class StoreParameters;
@@ -169,6 +173,7 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::UI::Lobby::LobbyScreenQueueManager, LobbyScreenQueueManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Content::ContentManager, ContentManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Ranks::RanksManager, RanksManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Integrations::Analytics::AnalyticsDataCollector, AnalyticsDataCollector)
 
     // Configuration assets.
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
@@ -188,6 +193,7 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::MetaSystems::MetaSystemsParameters, MetaSystemsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Content::ContentParameters, ContentParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Ranks::RanksParameters, RanksParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Integrations::Analytics::AnalyticsParameters, AnalyticsParameters)
 
     // Data banks.
     ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)

@@ -32,43 +32,45 @@ void BallsData::Initialize() {
     const auto& sizes = Global::BallsParameters().InventorySizes();
     if (creative.CreativeMode()) {
         const glm::ivec2 size = SizeOrFallback(sizes, sizes.empty() ? 0 : sizes.size() - 1, "last");
-        balls.Resize(size.x, size.y);
+        Matrix<int32_t>& board = creativeBalls.emplace();
+        board.Resize(size.x, size.y);
         const std::vector<int32_t>& levels = creative.Balls();
         size_t i = 0;
-        for (auto cell : balls) {
-            balls(cell.X(), cell.Y()) = i < levels.size() ? levels[i] : 0;
+        for (auto cell : board) {
+            board(cell.X(), cell.Y()) = i < levels.size() ? levels[i] : 0;
             ++i;
         }
     }
-    for (auto cell : balls)
+    for (auto cell : Balls())
         if (cell.Value() > 0) return;
     // No ball at all (a board missing from the document, unreadable or emptied): the cannon would have
     // nothing to fire, so the new-game ball comes back.
-    if (balls.Width() <= 0 || balls.Height() <= 0) {
+    Matrix<int32_t>& board = Balls();
+    if (board.Width() <= 0 || board.Height() <= 0) {
         const glm::ivec2 size = SizeOrFallback(sizes, 0, "first");
-        balls.Resize(size.x, size.y);
+        board.Resize(size.x, size.y);
     }
-    balls(0, 0) = 1;
+    board(0, 0) = 1;
     Engine::Log::Warn(
         "saved progress: the ball board ({} x {}) held no ball; a level-1 ball was put at (0, 0)",
-        balls.Width(), balls.Height());
+        board.Width(), board.Height());
     if (!creative.CreativeMode()) SaveProgress();
 }
 
 void BallsData::SetLevel(int x, int y, int32_t level) {
-    if (!balls.Contains(x, y)) {
-        Engine::Log::Error("ball board: cell ({}, {}) is outside the {} x {} board", x, y, balls.Width(),
-                           balls.Height());
+    if (!Balls().Contains(x, y)) {
+        Engine::Log::Error("ball board: cell ({}, {}) is outside the {} x {} board", x, y, Balls().Width(),
+                           Balls().Height());
         return;
     }
-    balls(x, y) = level;
+    Balls()(x, y) = level;
     SaveProgress();
 }
 
 void BallsData::Purchase() {
-    for (auto cell : balls) {
+    for (auto cell : Balls()) {
         if (cell.Value() != 0) continue;
-        balls(cell.X(), cell.Y()) = 1;
+        Balls()(cell.X(), cell.Y()) = 1;
         EventBus::BallChanged.Raise(cell.X(), cell.Y());
         SaveProgress();
         return;
@@ -76,9 +78,9 @@ void BallsData::Purchase() {
 }
 
 void BallsData::Sell(int x, int y) {
-    if (!balls.Contains(x, y)) {
-        Engine::Log::Error("ball board: cell ({}, {}) is outside the {} x {} board", x, y, balls.Width(),
-                           balls.Height());
+    if (!Balls().Contains(x, y)) {
+        Engine::Log::Error("ball board: cell ({}, {}) is outside the {} x {} board", x, y, Balls().Width(),
+                           Balls().Height());
         return;
     }
     SetLevel(x, y, 0);

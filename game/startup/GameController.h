@@ -43,7 +43,7 @@ public:
     /// Switches to the main scene; `onLoadingScreenShown` (may be empty) runs once the loading screen is up.
     void LoadMainScene(std::function<void()> onLoadingScreenShown);
     /// Reloads the main scene, destroying every screen except the loading screen behind it.
-    void ReloadLobby();
+    void ReloadLobby() override;
     /// Hides the gameplay screen and reloads the main scene (the level flow's way back).
     void LeaveLevel() override;
     /// Hides the lobby and loads the content scene, whose level is then prepared and started.

@@ -3,11 +3,13 @@
 // loaders' log lines do.
 #include "support/GameTest.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/analytics/AnalyticsParameters.h"
 #include "game/audio/SoundConfig.h"
 #include "game/balls/BallsParameters.h"
 #include "game/content/ContentManager.h"
@@ -72,6 +74,7 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/ContentParameters", [] { Global::ContentManager().Initialize(); }},
         {"Parameters/RanksParameters",
          [] { Global::RanksParameters().Validate(Ranks::RanksParameters::ResourcePath()); }},
+        {"Parameters/AnalyticsParameters", [] { Global::AnalyticsParameters(); }},
         {"Parameters/RewardContentsConfig",
          [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},
@@ -112,6 +115,19 @@ TEST_F(ShippedAssets, EveryTemplateChecksCleanAndInstantiates) {
             if (o) Engine::DestroyImmediate(o);
         });
     }
+}
+
+TEST_F(ShippedAssets, TheDebugMenuTemplateChecksCleanAndInstantiates) {
+    ExpectQuiet("DebugMenuController", [&] {
+        auto t = Engine::Resources::Load<Engine::Template>("DebugMenuController");
+        ASSERT_NE(t, nullptr);
+        for (const std::string& m : t->Messages())
+            ADD_FAILURE() << m;
+        Engine::GameObject* o = Engine::Instantiate(t);
+        ASSERT_NE(o, nullptr);
+        Step();
+        Engine::DestroyImmediate(o);
+    });
 }
 
 TEST_F(ShippedAssets, EverySceneBuilds) {

@@ -66,6 +66,23 @@ TEST_F(Board, CreativeModeLaysTheLargestBoardFromTheParametersWithoutSaving) {
     EXPECT_EQ(StoredProgress(), stored);
 }
 
+TEST_F(Board, CreativePlayNeverReachesTheStoredBoard) {
+    WriteAsset("Parameters/CreativesParameters.json", R"({"creativeMode": true, "balls": [5, 4, 3, 0, 2]})");
+    auto& progress = Global::PlayerProgress();
+    const std::string board =
+        R"("ballsData":{"balls":{"columns":[{"cells":[1,0]},{"cells":[0,0]},{"cells":[0,0]}]},)";
+    ASSERT_NE(StoredProgress().find(board), std::string::npos);
+    progress.Initialize();
+    auto& d = Data();
+    d.Purchase();                   // fills the creative board's first empty cell
+    d.Sell(0, 0);                   // and sells from it
+    progress.SetCompletedLevels(3); // any other save writes the whole document
+    EXPECT_EQ(d.Balls()(3, 0), 1);
+    EXPECT_EQ(d.Balls()(0, 0), 0);
+    EXPECT_NE(StoredProgress().find(R"("completedLevels":3)"), std::string::npos);
+    EXPECT_NE(StoredProgress().find(board), std::string::npos) << StoredProgress();
+}
+
 TEST_F(Board, WithoutBoardSizesANewGameStillGetsItsFirstBall) {
     WriteAsset("Parameters/BallsParameters.json", R"({"inventorySizes": []})");
     Engine::Log::Capture capture;
