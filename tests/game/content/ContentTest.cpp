@@ -39,6 +39,7 @@ public:
     ~GameControllerStandIn() override { ClearInstance(this); }
     void LeaveLevel() override {}
     void LoadContentGameplay() override { ++contentLoads; }
+    void ReloadLobby() override {}
     int contentLoads = 0;
 };
 
