@@ -80,6 +80,14 @@ namespace Servives::Ads {
 class AdsManager;
 class AdsParameters;
 } // namespace Servives::Ads
+namespace Content {
+class ContentManager;
+class ContentParameters;
+} // namespace Content
+namespace Ranks {
+class RanksManager;
+class RanksParameters;
+} // namespace Ranks
 namespace Integrations::IAP {
 class IAPManager;
 class IAPBank;
@@ -163,6 +171,8 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::Achievements::AchievementsManager, AchievementsManager)
     ORVANE_GLOBAL_MANAGER(Orvane::MetaSystems::MetaSystemsController, MetaSystemsController)
     ORVANE_GLOBAL_MANAGER(Orvane::UI::Lobby::LobbyScreenQueueManager, LobbyScreenQueueManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Content::ContentManager, ContentManager)
+    ORVANE_GLOBAL_MANAGER(Orvane::Ranks::RanksManager, RanksManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::Analytics::AnalyticsDataCollector, AnalyticsDataCollector)
 
     // Configuration assets.
@@ -181,6 +191,8 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::DailyQuests::DailyQuestsParameters, DailyQuestsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Achievements::AchievementsParameters, AchievementsParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::MetaSystems::MetaSystemsParameters, MetaSystemsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Content::ContentParameters, ContentParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Ranks::RanksParameters, RanksParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Integrations::Analytics::AnalyticsParameters, AnalyticsParameters)
 
     // Data banks.

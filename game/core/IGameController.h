@@ -1,6 +1,6 @@
 #pragma once
-// What the battle and the debug menu ask of the game controller of the start scene: going back to
-// the lobby.
+// What the battle, the content packs and the debug menu ask of the game controller of the start scene:
+// going back to the lobby, loading the scene of a picture level, and reloading the lobby.
 //
 // The game controller implements this and publishes itself with SetInstance when it is created (and
 // ClearInstance when destroyed); Global::GameController() returns it, or nullptr while none lives
@@ -15,6 +15,8 @@ public:
     virtual ~IGameController() = default;
     /// Hides the gameplay screen and reloads the main scene (the lobby comes up).
     virtual void LeaveLevel() = 0;
+    /// Hides the lobby and loads the content scene, whose picture level is prepared and started.
+    virtual void LoadContentGameplay() = 0;
     /// Reloads the main scene from the lobby (the debug menu after a level pick).
     virtual void ReloadLobby() = 0;
 

@@ -5,9 +5,10 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Events.h"
+#include "game/balls/BallsManager.h"
+#include "game/content/ContentManager.h"
 #include "game/core/Constants.h"
 #include "game/core/EventBus.h"
-#include "game/balls/BallsManager.h"
 #include "game/core/Global.h"
 #include "game/debug/BotTaps.h"
 #include "game/debug/LobbyChores.h"
@@ -79,16 +80,32 @@ void AutoplayBot::OnLevelLaunched() {
     attempt.balls = balls.GetBallLevels().size();
     attempt.talents = Global::PlayerProgress().TalentsData().PurchasedTalents().size();
     attempt.coinsAtLaunch = CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft);
+    attempt.picture = Global::ContentManager().IsContentMode();
     cubesDestroyed = 0;
 }
+
+namespace {
+// "level 7" in the campaign, "picture level 2 of pack 1" in a content pack (whose results pay no
+// campaign rewards, so the log keeps the two apart).
+std::string LevelName() {
+    const Flow::LevelController* level = Flow::LevelController::Current();
+    const int number = level ? level->LoadingLevelIndex() + 1 : 0;
+    const Content::ContentManager& content = Global::ContentManager();
+    if (content.IsContentMode())
+        return fmt::format("picture level {} of pack {}", number, content.CurrentPackID());
+    return fmt::format("level {}", number);
+}
+} // namespace
 
 void AutoplayBot::ReportAttempt() {
     if (!attempt.ended) return;
     attempt.ended = false;
+    // The balance report reads campaign levels; a picture level is none.
+    if (attempt.picture) return;
     Engine::Log::Info("autoplay: attempt level={} result={} frames={} coins={} power={} balls={} talents={}",
                       attempt.level, attempt.won ? "won" : "lost", attempt.frames,
-                      CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft) - attempt.coinsAtLaunch, attempt.power,
-                      attempt.balls, attempt.talents);
+                      CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft) - attempt.coinsAtLaunch,
+                      attempt.power, attempt.balls, attempt.talents);
 }
 
 bool AutoplayBot::HasPlayedEnough() const {
@@ -101,11 +118,10 @@ void AutoplayBot::OnLevelCompleted() {
     attempt.won = true;
     attempt.ended = true;
     attempt.frames = Engine::Time::FrameCount() - launchFrame;
-    const Flow::LevelController* level = Flow::LevelController::Current();
     Engine::Log::Info(
-        "autoplay: level {} won in {} frames with {} shots and {} cubes destroyed ({} won in this run)",
-        level ? level->LoadingLevelIndex() + 1 : 0, Engine::Time::FrameCount() - launchFrame,
-        shots - launchShots, cubesDestroyed, levelsWon);
+        "autoplay: {} won in {} frames with {} shots and {} cubes destroyed ({} won in this run)",
+        LevelName(), Engine::Time::FrameCount() - launchFrame, shots - launchShots, cubesDestroyed,
+        levelsWon);
 }
 
 void AutoplayBot::OnLevelFailed(Levels::ELevelFailReason reason) {
@@ -113,9 +129,8 @@ void AutoplayBot::OnLevelFailed(Levels::ELevelFailReason reason) {
     attempt.won = false;
     attempt.ended = true;
     attempt.frames = Engine::Time::FrameCount() - launchFrame;
-    const Flow::LevelController* level = Flow::LevelController::Current();
-    Engine::Log::Info("autoplay: level {} lost ({}) after {} frames with {} shots and {} cubes destroyed",
-                      level ? level->LoadingLevelIndex() + 1 : 0,
+    Engine::Log::Info("autoplay: {} lost ({}) after {} frames with {} shots and {} cubes destroyed",
+                      LevelName(),
                       reason == Levels::ELevelFailReason::Death ? "the cannon was destroyed" : "left",
                       Engine::Time::FrameCount() - launchFrame, shots - launchShots, cubesDestroyed);
 }
@@ -359,8 +374,8 @@ Engine::Routine AutoplayBot::Play() {
         const ScreenAnswer answer = FindButtonToTap(button);
         if (answer == ScreenAnswer::Tap || answer == ScreenAnswer::Drag) {
             const std::string screenName(waitingScreen ? waitingScreen->GetComponentType().name : "");
-            Engine::Log::Debug("autoplay: {} on {} at ({:.0f}, {:.0f})", answer == ScreenAnswer::Tap ? "tap" : "drag",
-                               screenName, button.x, button.y);
+            Engine::Log::Debug("autoplay: {} on {} at ({:.0f}, {:.0f})",
+                               answer == ScreenAnswer::Tap ? "tap" : "drag", screenName, button.x, button.y);
             if (answer == ScreenAnswer::Tap)
                 co_await Tap(button);
             else

@@ -25,13 +25,14 @@
 //     frames, hold still, release.
 // It waits while the loading screen is up. Each level's outcome is logged ("autoplay: level N won in F
 // frames with S shots and C cubes destroyed", "... lost (...)"; C counts the cubes that hits
-// destroyed, not those that reached the danger line), and once the next lobby comes up one line sums the
-// attempt up for tools/balance_report ("autoplay: attempt level=N result=won|lost frames=F coins=C
-// power=P balls=B talents=T": campaign level, game frames, coins the attempt brought, and the board
-// power, balls and talents it was played with). With SetLevelsToPlay(n, onStop) it stops the game in
-// the lobby once n attempts have ended and the lobby has shown what it queued (onStop asks the app to
-// quit). Waits count frames, not seconds, so a paused game does not stall it. One bot per run:
-// AutoplayBot::Create makes it on an object that survives scene changes. Main thread only.
+// destroyed, not those that reached the danger line; a picture level says "picture level N of pack P"),
+// and once the next lobby comes up one line sums a campaign attempt up for tools/balance_report ("autoplay:
+// attempt level=N result=won|lost frames=F coins=C power=P balls=B talents=T": campaign level, game
+// frames, coins the attempt brought, and the board power, balls and talents it was played with). With
+// SetLevelsToPlay(n, onStop) it stops the game in the lobby once n attempts have ended and the lobby has
+// shown what it queued (onStop asks the app to quit). Waits count frames, not seconds, so a paused game
+// does not stall it. One bot per run: AutoplayBot::Create makes it on an object that survives scene
+// changes. Main thread only.
 #include "engine/routines/Routine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/SharedEnums.h"
@@ -149,6 +150,7 @@ private:
         int64_t frames = 0;
         bool won = false;
         bool ended = false;
+        bool picture = false;
     } attempt;
     /// Logs the attempt that ended ("autoplay: attempt level=... result=..."), once.
     void ReportAttempt();

@@ -10,6 +10,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsDataCollector.h"
 #include "game/balls/BallsManager.h"
+#include "game/content/ContentManager.h"
+#include "game/content/ContentParameters.h"
 #include "game/core/DebugParameters.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
@@ -26,6 +28,7 @@
 #include "game/meta/ui/DailyRewardsPopup.h"
 #include "game/progress/DaysInGameManager.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/ranks/RanksManager.h"
 #include "game/store/IAP.h"
 #include "game/store/StoreManager.h"
 #include "game/talents/TalentsManager.h"
@@ -45,7 +48,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // [in brackets] the steps that are here; the others join in their place when they are built:
     //   [1 clock offset], [2 ads parameters], [3 store], [4 perks], [5 system unlocking], [6 purchases],
     //   [7 daily rewards], [8 achievements], [9 daily quests], [10 day counting], 11 tutorials, [12 balls],
-    //   [13 lobby queue], [14 talents], [15 battle pass], 16 content packs, 17 ranks, [18 debug menu],
+    //   [13 lobby queue], [14 talents], [15 battle pass], [16 content packs], [17 ranks], [18 debug menu],
     //   [19 analytics]; then GameInitialized (the game controller loads the main scene).
     // A system with a button on the lobby's battle page says what it does in its own step
     // (UI::Lobby::LobbyPanelButtons::Set), since this table knows both the system and the lobby.
@@ -111,6 +114,17 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
                                                         ui->ShowScreen<BattlePass::BattlePassPopup>();
                                                 }});
          }},
+        {"ContentManager.Initialize",
+         [] {
+             Global::ContentManager().Initialize();
+             // Picture levels report their mode as "content_<the pack's analytics name>".
+             Global::AnalyticsDataCollector().SetContentPackNameSource([] {
+                 const Content::ContentPackConfig* pack = Global::ContentParameters().GetContentPackConfig(
+                     Global::ContentManager().CurrentPackID());
+                 return pack ? pack->AnalyticsName() : std::string();
+             });
+         }},
+        {"RanksManager.Initialize", [] { Global::RanksManager().Initialize(); }},
         {"DebugMenu",
          [] {
              if (IsDebugMode()) CreateDebugMenu();

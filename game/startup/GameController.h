@@ -47,7 +47,7 @@ public:
     /// Hides the gameplay screen and reloads the main scene (the level flow's way back).
     void LeaveLevel() override;
     /// Hides the lobby and loads the content scene, whose level is then prepared and started.
-    void LoadContentGameplay();
+    void LoadContentGameplay() override;
     /// Gameplay music, the gameplay screen (its first press runs the level), then the launch.
     void StartGame();
     /// GameInitialized: the first load of the main scene.

@@ -3,7 +3,7 @@
 // line for each level ("... and C cubes destroyed") and the battle pass's line for each grant of
 // experience ("battle pass: +N experience") and for each start and end of a season.
 //   - Closed for the whole run (completed levels below its level): no season, nothing granted.
-//   - Open: a season runs; every level attempt that destroyed cubes is followed by one grant of
+//   - Open: a season runs; every campaign level attempt that destroyed cubes is followed by one grant of
 //     experienceRewardPerCube x those cubes (the result's experience); every other grant is an
 //     experience reward; the season's stored experience is the sum of them all.
 #include "engine/scene/Reflect.h"

@@ -59,7 +59,8 @@ TEST(BattlePassRun, ASeasonOpensWithItsLevelAndTheResultsFeedIt) {
     EXPECT_EQ(OrvaneTest::CountOf(log, " error "), 0) << log;
     EXPECT_EQ(OrvaneTest::CountOf(log, "battle pass: season 1 starts"), 1) << log;
     const OrvaneTest::BattlePassGrants grants = OrvaneTest::ExpectBattlePassFollowsTheLog(progress, log);
-    EXPECT_EQ(grants.levels, Levels) << log;
+    // The bot plays a picture level now and then; those pay no experience and log themselves apart.
+    EXPECT_EQ(grants.levels + OrvaneTest::CountOf(log, "autoplay: picture level"), Levels) << log;
     EXPECT_GT(grants.fromLevels, 0) << "the results paid the cubes' experience\n" << log;
     const Engine::Json& pass = progress["battlePassData"];
     EXPECT_EQ(pass["seasonCompleted"], 0);

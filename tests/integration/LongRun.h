@@ -54,7 +54,7 @@ struct LongRunCheckRegistrar {
     }
 };
 
-/// Attempts the log reports as ended (won or lost).
+/// Campaign attempts the log reports as ended (won or lost); picture levels are left out.
 inline int PlayedLevels(const std::string& log);
 
 /// Times `what` occurs in `text`.
@@ -66,7 +66,9 @@ inline int CountOf(const std::string& text, const std::string& what) {
 }
 
 inline int PlayedLevels(const std::string& log) {
-    return CountOf(log, " won in this run)") + CountOf(log, " lost (");
+    // A picture level is no campaign attempt: it has no start button and no balance line.
+    return CountOf(log, " won in this run)") + CountOf(log, " lost (") -
+           CountOf(log, "autoplay: picture level");
 }
 
 } // namespace OrvaneTest

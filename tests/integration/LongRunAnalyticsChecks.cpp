@@ -49,12 +49,14 @@ ORVANE_LONG_RUN_CHECK(AnalyticsLines, "analytics: one start and one end line per
             EXPECT_TRUE(open) << "an end without its start: " << line;
             open = false;
             ++ends;
-            if (event == "level_complete") ++wins;
+            if (event == "level_complete" && j["params"].value("mode", "") == "main") ++wins;
         }
-        EXPECT_EQ(j["params"].value("mode", ""), "main") << line;
+        // Campaign levels are "main"; picture levels name their pack.
+        const std::string mode = j["params"].value("mode", "");
+        EXPECT_TRUE(mode == "main" || (mode.rfind("content_", 0) == 0 && mode.size() > 8)) << line;
     }
     EXPECT_FALSE(open) << "the last level has no end line";
     EXPECT_EQ(ends, starts);
-    EXPECT_EQ(wins, run.progress.value("completedLevels", -1)) << "one complete line per level won";
+    EXPECT_EQ(wins, run.progress.value("completedLevels", -1)) << "one complete line per campaign level won";
     EXPECT_EQ(CountOf(run.log, "[Analytics]</color>: <b>LevelStarted</b>"), starts);
 }

@@ -1,5 +1,6 @@
 #include "game/ui/lobby/LobbyScreen.h"
 
+#include "game/content/ContentManager.h"
 #include "game/core/Global.h"
 #include "game/core/Saturating.h"
 #include "game/meta/MetaSystemsController.h"
@@ -31,6 +32,10 @@ void LobbyScreen::Show(std::shared_ptr<ScreenParameters> p) {
         page->StartButtonClicked.Subscribe(this, &LobbyScreen::OnStartButtonClicked);
     parameters = TakeParameters<Parameters>(p);
     UpdateBottomMenu();
+    // Back from a picture level: the content page reopens on the pack and level just played.
+    int32_t packID = 0, levelIndex = 0;
+    if (Global::ContentManager().TakeContentPageReturn(packID, levelIndex))
+        RestoreContentPage(packID, levelIndex);
 }
 
 void LobbyScreen::UpdateBottomMenu() {

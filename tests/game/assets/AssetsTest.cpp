@@ -12,6 +12,7 @@
 #include "game/analytics/AnalyticsParameters.h"
 #include "game/audio/SoundConfig.h"
 #include "game/balls/BallsParameters.h"
+#include "game/content/ContentManager.h"
 #include "game/core/DebugParameters.h"
 #include "game/core/Global.h"
 #include "game/gameplay/CreativesParameters.h"
@@ -25,6 +26,7 @@
 #include "game/meta/DailyRewardsParameters.h"
 #include "game/meta/MetaSystemsParameters.h"
 #include "game/progress/Reward.h"
+#include "game/ranks/RanksParameters.h"
 #include "game/store/IAP.h"
 #include "game/store/StoreParameters.h"
 #include "game/talents/TalentsParameters.h"
@@ -68,6 +70,10 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/DailyQuestsParameters", [] { Global::DailyQuestsParameters(); }},
         {"Parameters/AchievementsParameters", [] { Global::AchievementsParameters(); }},
         {"Parameters/MetaSystemsParameters", [] { Global::MetaSystemsParameters(); }},
+        // Initialize checks the packs and every picture (missing, or without a cube on the grid).
+        {"Parameters/ContentParameters", [] { Global::ContentManager().Initialize(); }},
+        {"Parameters/RanksParameters",
+         [] { Global::RanksParameters().Validate(Ranks::RanksParameters::ResourcePath()); }},
         {"Parameters/AnalyticsParameters", [] { Global::AnalyticsParameters(); }},
         {"Parameters/RewardContentsConfig",
          [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},

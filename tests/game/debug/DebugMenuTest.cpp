@@ -30,6 +30,7 @@ public:
     ~Reloads() override { ClearInstance(this); }
     void LeaveLevel() override {}
     void ReloadLobby() override { ++count; }
+    void LoadContentGameplay() override {}
     int count = 0;
 };
 

@@ -102,8 +102,10 @@ public:
     RecordingGameController() { SetInstance(this); }
     ~RecordingGameController() override { ClearInstance(this); }
     void LeaveLevel() override { ++leaves; }
+    void LoadContentGameplay() override { ++contentLoads; }
     void ReloadLobby() override { ++reloads; }
     int leaves = 0;
+    int contentLoads = 0;
     int reloads = 0;
 };
 

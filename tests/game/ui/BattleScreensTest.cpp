@@ -40,6 +40,7 @@ public:
     GameControllerStandIn() { SetInstance(this); }
     ~GameControllerStandIn() override { ClearInstance(this); }
     void LeaveLevel() override { ++leaves; }
+    void LoadContentGameplay() override {}
     void ReloadLobby() override { ++reloads; }
     int leaves = 0;
     int reloads = 0;
@@ -398,9 +399,10 @@ TEST_P(Result, GrantsAndShowsItsRewardsAndOffersTheBonusOnlyWhenItCanMultiply) {
         Engine::UI::RectTransform& buttons = Engine::UI::RectTransform::Of(Named(*s, "Card/Buttons"));
         Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(
             Engine::UI::RectTransform::Of(Named(*s, "Card")));
-        EXPECT_NEAR(buttons.ScreenRect().Height,
-                    Engine::UI::RectTransform::Of(Named(*s, "Card/Buttons/ContinueButton")).ScreenRect().Height,
-                    1.0f);
+        EXPECT_NEAR(
+            buttons.ScreenRect().Height,
+            Engine::UI::RectTransform::Of(Named(*s, "Card/Buttons/ContinueButton")).ScreenRect().Height,
+            1.0f);
     }
     EXPECT_EQ(Global::PlayerProgress().StartLevelReceivedRewards(), c.floorsTakenAfter);
     EXPECT_EQ(CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft) - coins, shownCoins);

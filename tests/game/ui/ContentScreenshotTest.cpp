@@ -1,0 +1,266 @@
+// The picture packs as a player sees them, rendered offscreen through the real start-up of a returning
+// player: the pack list (one pack under way and liked, one affordable, one too dear), a pack's level
+// list (completed, available and locked levels with their crowns), and a picture level in play with a
+// part of its cubes shot away. Every shown text of the lobby must fit its box and the pictures must not
+// be flat. The PNGs are written to content-screens/ under the test's working folder
+// (build/<preset>/tests/) for a person to look at. Skipped when no GL context can be made.
+#include "support/EngineTest.h"
+#include "support/Screenshots.h"
+
+#include "engine/app/App.h"
+#include "engine/input/Input.h"
+#include "engine/localization/Localization.h"
+#include "engine/render/Image.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/UI.h"
+#include "game/content/ContentManager.h"
+#include "game/core/EventBus.h"
+#include "game/core/Global.h"
+#include "game/core/ObjectPool.h"
+#include "game/core/Statics.h"
+#include "game/gameplay/Cube.h"
+#include "game/gameplay/LevelController.h"
+#include "game/gameplay/ui/LevelCompletedScreen.h"
+#include "game/gameplay/ui/PerksScreen.h"
+#include "game/meta/MetaSystemsController.h"
+#include "game/progress/Currencies.h"
+#include "game/progress/PlayerProgress.h"
+#include "game/ui/CommonScreens.h"
+#include "game/ui/LobbyScreenQueueManager.h"
+#include "game/ui/UIController.h"
+#include "game/ui/content/ContentEntries.h"
+#include "game/ui/lobby/LobbyScreen.h"
+#include "game/ui/lobby/pages/LobbyContentPage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+
+using namespace Orvane;
+using MetaSystems::EMetaSystemType;
+
+namespace {
+
+struct Shot {
+    const char* name;
+    int width, height;
+    const char* language;
+    bool level; // also the picture level
+};
+
+void PrintTo(const Shot& shot, std::ostream* os) {
+    *os << shot.name << " " << shot.width << "x" << shot.height << " " << shot.language;
+}
+
+/// Every shown text under `root` is laid out whole, readable and inside the screen.
+void ExpectTextsFit(Engine::GameObject& root, int width, int height) {
+    std::vector<Engine::UI::Label*> labels;
+    root.GetComponentsInChildren(labels);
+    int checked = 0;
+    for (Engine::UI::Label* l : labels) {
+        if (l->GetText().empty() || Engine::UI::CanvasGroup::EffectiveAlpha(l->GetGameObject()) < 0.5f)
+            continue;
+        const Engine::UI::Rect r = l->GetRectTransform().ScreenRect();
+        // Entries scrolled out of the list are clipped, not shown.
+        if (r.Y > static_cast<float>(height) || r.YMax() < 0.0f) continue;
+        SCOPED_TRACE(Engine::UI::ObjectPath(l->GetGameObject()) + ": " + l->GetText());
+        auto laid = l->Layout();
+        EXPECT_TRUE(laid.layout->Fits);
+        EXPECT_FALSE(laid.layout->Truncated);
+        EXPECT_EQ(laid.layout->MissingGlyphs, 0);
+        EXPECT_GE(laid.layout->UsedSize, 14.0f);
+        EXPECT_GE(r.X, -0.5f);
+        EXPECT_LE(r.XMax(), static_cast<float>(width) + 0.5f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+/// The spread of brightness over a coarse grid of the picture (a flat picture has none).
+float Spread(const std::filesystem::path& file) {
+    auto img = Engine::Render::Image::Load(file);
+    if (!img) return 0.0f;
+    float lo = 1.0f, hi = 0.0f;
+    for (int y = 8; y < img->Height; y += 16)
+        for (int x = 8; x < img->Width; x += 16) {
+            const glm::vec4 p = img->AtFloat(x, y);
+            const float v = std::max({p.r, p.g, p.b});
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    return hi - lo;
+}
+
+/// A returning player on level 10 with 45 gems, every system announced, two levels of the first
+/// pack won and that pack liked.
+void StoreReturningPlayer(const std::filesystem::path& dir) {
+    ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
+    Progress::PlayerProgress& progress = Global::PlayerProgress();
+    progress.SetFirstLevelFinished();
+    progress.SetCompletedLevels(9);
+    CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
+    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 45);
+    for (EMetaSystemType t :
+         {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
+          EMetaSystemType::DailyQuests, EMetaSystemType::Achievements, EMetaSystemType::Content,
+          EMetaSystemType::BattlePass})
+        progress.MetaSystemsData().AddMetaSystem(t);
+    progress.ContentData().SetCompletedLevels(1, 2);
+    progress.ContentData().SwitchLike(1);
+    progress.BallsData().SetLevel(0, 0, 2);
+    progress.BallsData().SetLevel(1, 0, 5);
+    // Today's reward is already claimed, so the calendar stays shut.
+    progress.DailyRewardsData().SetLastDateInGame();
+    progress.DailyRewardsData().AdditionalDailyRewardsCountReceived();
+    progress.Save();
+    Statics::ResetAll();
+    EventBus::ClearAllListeners();
+    Engine::KeyValueStore::Instance().Close();
+}
+
+class ContentScreenshot : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(ContentScreenshot, PacksLevelsAndAPictureInPlay) {
+    const Shot& shot = GetParam();
+    Testing::TempDir data;
+    const std::filesystem::path dir = std::filesystem::current_path() / "content-screens";
+    std::filesystem::create_directories(dir);
+    auto file = [&](const char* name) {
+        return dir / (std::string(name) + "_" + std::to_string(shot.width) + "x" +
+                      std::to_string(shot.height) + "_" + shot.language + ".png");
+    };
+    Statics::ResetAll();
+    EventBus::ClearAllListeners();
+    StoreReturningPlayer(data.Path());
+    const char* before = std::getenv("LC_ALL");
+    const std::string saved = before ? before : "";
+    setenv("LC_ALL", std::string(shot.language) == "Russian" ? "ru_RU.UTF-8" : "en_US.UTF-8", 1);
+    Engine::AppOptions options =
+        Testing::OffscreenOptions(file("content_packs"), data.Path(), shot.width, shot.height);
+    options.startScene = "Scenes/Start";
+    Engine::App app(options);
+    if (!app.Init() || !app.Device()) {
+        app.Shutdown();
+        GTEST_SKIP() << "no GL context here";
+    }
+    Testing::PinLoadedLibraries();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            app.Frame();
+    };
+    auto frameUntil = [&](const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i)
+            app.Frame();
+        return done();
+    };
+    auto tap = [&](Engine::GameObject& o) {
+        const glm::vec2 at = Engine::UI::RectTransform::Of(o).ScreenRect().Center();
+        Engine::Input::InjectDown(at);
+        app.Frame();
+        Engine::Input::InjectUp(at);
+        app.Frame();
+    };
+    auto take = [&](const char* name) {
+        ASSERT_TRUE(app.WriteScreenshot(file(name)));
+        EXPECT_GT(Spread(file(name)), 0.2f);
+        std::cout << "[ screenshot ] " << file(name).string() << "\n";
+    };
+    UI::UIController* ui = UI::UIController::Instance();
+    ASSERT_NE(ui, nullptr);
+    auto lobby = [&] { return ui->GetScreen<UI::LobbyScreen>(); };
+    ASSERT_TRUE(frameUntil(
+        [&] { return lobby() && lobby()->IsShown() && !ui->IsOnScreen<UI::LoadingScreen>(); }, 600));
+    ASSERT_TRUE(frameUntil(
+        [&] { return ui->IsLobbyScreenActive() && Global::LobbyScreenQueueManager().IsIdle(); }, 240));
+
+    tap(lobby()->ContentTab()->GetGameObject());
+    frames(20);
+    UI::Lobby::Pages::LobbyContentPage* page = lobby()->GetContentPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->SpawnedPacks().size(), 3u);
+    // The first pack is under way (2 of 8, 25 %), the second affordable with 45 gems, the third not.
+    EXPECT_FALSE(page->SpawnedPacks()[0]->IsLocked());
+    EXPECT_EQ(page->SpawnedPacks()[0]->ProgressLabel().find("25%") != std::string::npos, true)
+        << page->SpawnedPacks()[0]->ProgressLabel();
+    EXPECT_TRUE(page->SpawnedPacks()[1]->PurchaseButton()->IsInteractable());
+    EXPECT_FALSE(page->SpawnedPacks()[2]->PurchaseButton()->IsInteractable());
+    ExpectTextsFit(lobby()->GetGameObject(), shot.width, shot.height);
+    take("content_packs");
+    // The dear pack's button follows the gems: clickable as soon as they reach its price.
+    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 14);
+    EXPECT_FALSE(page->SpawnedPacks()[2]->PurchaseButton()->IsInteractable());
+    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 1);
+    EXPECT_TRUE(page->SpawnedPacks()[2]->PurchaseButton()->IsInteractable());
+
+    tap(page->SpawnedPacks()[0]->GetGameObject());
+    frames(20);
+    ASSERT_TRUE(page->IsLevelsViewShown());
+    ASSERT_EQ(page->SpawnedLevels().size(), 8u);
+    ExpectTextsFit(lobby()->GetGameObject(), shot.width, shot.height);
+    take("content_levels");
+    if (!shot.level) {
+        app.Shutdown();
+    } else {
+        tap(page->SpawnedLevels()[2]->GetGameObject());
+        ASSERT_TRUE(frameUntil(
+            [&] {
+                Flow::LevelController* level = Flow::LevelController::Current();
+                return level && level->IsLaunched() && !ui->IsOnScreen<UI::LoadingScreen>();
+            },
+            900));
+        frames(30);
+        EXPECT_TRUE(Global::ContentManager().IsContentMode());
+        // The first press runs the level; then an eighth of the cubes go, as if shot away (less than
+        // the first perk step), and the block comes nearer.
+        const glm::vec2 field(static_cast<float>(shot.width) * 0.5f, static_cast<float>(shot.height) * 0.3f);
+        Engine::Input::InjectDown(field);
+        app.Frame();
+        Engine::Input::InjectUp(field);
+        frames(10);
+        std::vector<Gameplay::Cube*> cubes = ObjectPool<Gameplay::Cube>::GetList();
+        ASSERT_GT(cubes.size(), 40u);
+        std::sort(cubes.begin(), cubes.end(), [](Gameplay::Cube* a, Gameplay::Cube* b) {
+            return a->GetTransform().Position().z < b->GetTransform().Position().z;
+        });
+        for (size_t i = 0; i < cubes.size() / 8; ++i)
+            cubes[i]->DealDamage(cubes[i]->CurrentHealth());
+        frames(240);
+        take("content_level_in_play");
+        // The rest of the cubes go: the result screen pays the crowns of a first win.
+        for (Gameplay::Cube* cube : std::vector<Gameplay::Cube*>(ObjectPool<Gameplay::Cube>::GetList()))
+            if (!cube->IsDead()) cube->DealDamage(cube->CurrentHealth());
+        // The perk choices of the cubes shot away come first; the first perk is taken each time.
+        ASSERT_TRUE(frameUntil(
+            [&] {
+                if (auto* perks = ui->GetScreen<UI::PerksScreen>();
+                    perks && perks->IsShown() && !perks->IsHiding())
+                    if (Engine::GameObject* button = perks->GetGameObject().Find("Card/Perks/PerkButton0"))
+                        tap(*button);
+                auto* result = ui->GetScreen<UI::LevelCompletedScreen>();
+                return result && result->IsShown();
+            },
+            1200));
+        frames(60);
+        EXPECT_EQ(Global::PlayerProgress().ContentData().GetCompletedLevels(1), 3);
+        take("content_level_result");
+        app.Shutdown();
+    }
+    if (before)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    Engine::Localization::Clear();
+    Statics::ResetAll();
+    EventBus::ClearAllListeners();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ContentScreenshot,
+                         ::testing::Values(Shot{"Phone", 540, 960, "English", true},
+                                           // The longer Russian texts still fit on the narrow screen.
+                                           Shot{"NarrowRussian", 450, 1050, "Russian", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
