@@ -28,6 +28,7 @@
 #include "engine/ui/Events.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Validation.h"
 
 #include "engine/tween/Tween.h"
