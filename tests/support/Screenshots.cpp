@@ -5,6 +5,7 @@
 #include <link.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Testing {
@@ -44,6 +45,20 @@ void PinLoadedLibraries() {
         },
         nullptr);
 #endif
+}
+
+float Spread(const std::filesystem::path& file) {
+    auto img = Engine::Render::Image::Load(file);
+    if (!img) return 0.0f;
+    float lo = 1.0f, hi = 0.0f;
+    for (int y = 8; y < img->Height; y += 16)
+        for (int x = 8; x < img->Width; x += 16) {
+            const glm::vec4 p = img->AtFloat(x, y);
+            const float v = std::max({p.r, p.g, p.b});
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    return hi - lo;
 }
 
 } // namespace Testing

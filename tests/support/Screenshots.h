@@ -18,6 +18,9 @@ Engine::AppOptions OffscreenOptions(const std::filesystem::path& screenshot,
 /// Share (0..1) of the pixels inside `r` (screen pixels, y from the bottom) that are close to white.
 float BrightShare(const Engine::Render::Image& image, const Engine::UI::Rect& r);
 
+/// The spread of brightness over a coarse grid of the PNG at `file` (0 for a flat or unreadable picture).
+float Spread(const std::filesystem::path& file);
+
 /// Sanitizer builds: keeps every library loaded now (the GL driver) mapped until exit, so the leak
 /// checker can name the driver's own leaks (and suppress them) instead of an unloaded module.
 /// Does nothing in other builds.

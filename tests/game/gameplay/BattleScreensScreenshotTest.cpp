@@ -76,21 +76,6 @@ void ExpectReadable(Engine::GameObject& root, int width, int height) {
     EXPECT_GT(checked, 0);
 }
 
-/// The spread of brightness over a coarse grid of the picture (a flat picture has none).
-float Spread(const std::filesystem::path& file) {
-    auto img = Engine::Render::Image::Load(file);
-    if (!img) return 0.0f;
-    float lo = 1.0f, hi = 0.0f;
-    for (int y = 8; y < img->Height; y += 16)
-        for (int x = 8; x < img->Width; x += 16) {
-            const glm::vec4 p = img->AtFloat(x, y);
-            const float v = std::max({p.r, p.g, p.b});
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    return hi - lo;
-}
-
 struct Shape {
     const char* name;
     int width, height;
@@ -209,7 +194,7 @@ TEST_P(BattleScreensScreenshot, GameplayPerksPauseAndResultOverTheMainScene) {
     EXPECT_GE(ObjectPool<Balls::Ball>::GetList().size(), 2u);
     ExpectReadable(screen, width, height);
     ASSERT_TRUE(app.WriteScreenshot(dir / "gameplay.png"));
-    EXPECT_GT(Spread(dir / "gameplay.png"), 0.2f);
+    EXPECT_GT(Testing::Spread(dir / "gameplay.png"), 0.2f);
     // As far as the cannon turns.
     Engine::Input::InjectMove({x + static_cast<float>(width), y});
     for (int i = 0; i < 3; ++i)
@@ -229,7 +214,7 @@ TEST_P(BattleScreensScreenshot, GameplayPerksPauseAndResultOverTheMainScene) {
     EXPECT_TRUE(perks->IsRefreshShown());
     ExpectReadable(perks->GetGameObject(), width, height);
     ASSERT_TRUE(app.WriteScreenshot(dir / "perks.png"));
-    EXPECT_GT(Spread(dir / "perks.png"), 0.2f);
+    EXPECT_GT(Testing::Spread(dir / "perks.png"), 0.2f);
     perks->SelectPerk(perks->Offer().front());
     for (int i = 0; i < 30; ++i)
         app.Frame();
@@ -286,7 +271,7 @@ TEST_P(BattleScreensScreenshot, GameplayPerksPauseAndResultOverTheMainScene) {
             EXPECT_FALSE(Overlap(RectOf(shown, counter), RectOf(shown, part))) << counter << " / " << part;
     EXPECT_GE(Lowest(shown, "Card"), 0.0f);
     ASSERT_TRUE(app.WriteScreenshot(dir / "level_completed.png"));
-    EXPECT_GT(Spread(dir / "level_completed.png"), 0.2f);
+    EXPECT_GT(Testing::Spread(dir / "level_completed.png"), 0.2f);
     std::cout << "[ screenshot ] " << dir.string() << "\n";
 
     app.Shutdown();

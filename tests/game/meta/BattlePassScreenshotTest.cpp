@@ -58,21 +58,6 @@ void ExpectReadable(Engine::GameObject& root, int width, int height) {
     EXPECT_GT(checked, 0);
 }
 
-/// The spread of brightness over a coarse grid of the picture (a flat picture has none).
-float Spread(const std::filesystem::path& file) {
-    auto img = Engine::Render::Image::Load(file);
-    if (!img) return 0.0f;
-    float lo = 1.0f, hi = 0.0f;
-    for (int y = 8; y < img->Height; y += 16)
-        for (int x = 8; x < img->Width; x += 16) {
-            const glm::vec4 p = img->AtFloat(x, y);
-            const float v = std::max({p.r, p.g, p.b});
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    return hi - lo;
-}
-
 struct Shot {
     const char* language;
     int width, height;
@@ -127,7 +112,7 @@ TEST_P(BattlePassScreenshot, LadderAnnouncementAndResultWithSeasonExperience) {
     ASSERT_TRUE(alert && alert->IsShown());
     ExpectReadable(lobby->GetGameObject(), shot.width, shot.height);
     ASSERT_TRUE(app.WriteScreenshot(dir / ("lobby" + suffix)));
-    EXPECT_GT(Spread(dir / ("lobby" + suffix)), 0.2f);
+    EXPECT_GT(Testing::Spread(dir / ("lobby" + suffix)), 0.2f);
     ui->DestroyAllScreens();
     frames(2);
 
@@ -142,7 +127,7 @@ TEST_P(BattlePassScreenshot, LadderAnnouncementAndResultWithSeasonExperience) {
     EXPECT_EQ(ladder->StageElement(1)->FreeCell()->State(), BattlePass::EBattlePassRewardState::ReadyToClaim);
     ExpectReadable(ladder->GetGameObject(), shot.width, shot.height);
     ASSERT_TRUE(app.WriteScreenshot(dir / ("ladder" + suffix)));
-    EXPECT_GT(Spread(dir / ("ladder" + suffix)), 0.2f);
+    EXPECT_GT(Testing::Spread(dir / ("ladder" + suffix)), 0.2f);
     ui->DestroyAllScreens();
     frames(2);
 
@@ -152,7 +137,7 @@ TEST_P(BattlePassScreenshot, LadderAnnouncementAndResultWithSeasonExperience) {
     EXPECT_TRUE(start->IsShown());
     ExpectReadable(start->GetGameObject(), shot.width, shot.height);
     ASSERT_TRUE(app.WriteScreenshot(dir / ("season_start" + suffix)));
-    EXPECT_GT(Spread(dir / ("season_start" + suffix)), 0.2f);
+    EXPECT_GT(Testing::Spread(dir / ("season_start" + suffix)), 0.2f);
     ui->DestroyAllScreens();
     frames(2);
 
@@ -181,7 +166,7 @@ TEST_P(BattlePassScreenshot, LadderAnnouncementAndResultWithSeasonExperience) {
               experience + card->Shown().Amount);
     ExpectReadable(completed->GetGameObject(), shot.width, shot.height);
     ASSERT_TRUE(app.WriteScreenshot(dir / ("level_completed" + suffix)));
-    EXPECT_GT(Spread(dir / ("level_completed" + suffix)), 0.2f);
+    EXPECT_GT(Testing::Spread(dir / ("level_completed" + suffix)), 0.2f);
     std::cout << "[ screenshot ] " << dir.string() << "\n";
 
     app.Shutdown();

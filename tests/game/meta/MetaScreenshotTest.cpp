@@ -78,21 +78,6 @@ void ExpectReadable(Engine::GameObject& root) {
     EXPECT_GT(checked, 0);
 }
 
-/// The spread of brightness over a coarse grid of the picture (a flat picture has none).
-float Spread(const std::filesystem::path& file) {
-    auto img = Engine::Render::Image::Load(file);
-    if (!img) return 0.0f;
-    float lo = 1.0f, hi = 0.0f;
-    for (int y = 8; y < img->Height; y += 16)
-        for (int x = 8; x < img->Width; x += 16) {
-            const glm::vec4 p = img->AtFloat(x, y);
-            const float v = std::max({p.r, p.g, p.b});
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    return hi - lo;
-}
-
 /// Raises the game event that the quest's tracker counts, `times` times.
 void Feed(const DailyQuests::DailyQuestTracker& quest, int times) {
     const std::string_view kind = quest.Config().eventTracker->Kind();
@@ -167,7 +152,7 @@ TEST(MetaScreenshot, TheQuestBannerTheQuestsPopupAndTheAchievementsPopup) {
     ASSERT_TRUE(banner && banner->QuestInfoObject()->ActiveInHierarchy());
     ExpectReadable(gameplay->GetGameObject());
     ASSERT_TRUE(app.WriteScreenshot(dir / "quest_banner.png"));
-    EXPECT_GT(Spread(dir / "quest_banner.png"), 0.2f);
+    EXPECT_GT(Testing::Spread(dir / "quest_banner.png"), 0.2f);
     screens->HideGameplayScreen({});
     for (int i = 0; i < 30; ++i)
         app.Frame();
@@ -187,7 +172,7 @@ TEST(MetaScreenshot, TheQuestBannerTheQuestsPopupAndTheAchievementsPopup) {
     EXPECT_EQ(popup->Entries().front()->QuestTracker(), quests[1]) << "the ready quest leads";
     ExpectReadable(popup->GetGameObject());
     ASSERT_TRUE(app.WriteScreenshot(dir / "quests_popup.png"));
-    EXPECT_GT(Spread(dir / "quests_popup.png"), 0.2f);
+    EXPECT_GT(Testing::Spread(dir / "quests_popup.png"), 0.2f);
     popup->Hide();
     for (int i = 0; i < 40; ++i)
         app.Frame();
@@ -208,7 +193,7 @@ TEST(MetaScreenshot, TheQuestBannerTheQuestsPopupAndTheAchievementsPopup) {
     EXPECT_EQ(achievements->Entries().size(), Global::AchievementsParameters().Achievements().size());
     ExpectReadable(achievements->GetGameObject());
     ASSERT_TRUE(app.WriteScreenshot(dir / "achievements_popup.png"));
-    EXPECT_GT(Spread(dir / "achievements_popup.png"), 0.2f);
+    EXPECT_GT(Testing::Spread(dir / "achievements_popup.png"), 0.2f);
     std::cout << "[ screenshot ] " << dir.string() << "\n";
 
     app.Shutdown();
@@ -277,7 +262,7 @@ TEST(MetaScreenshot, TheLobbyBadgesAndThePopupsItsButtonsOpen) {
         SCOPED_TRACE(name);
         ExpectReadable(root);
         ASSERT_TRUE(app.WriteScreenshot(dir / name));
-        EXPECT_GT(Spread(dir / name), 0.2f);
+        EXPECT_GT(Testing::Spread(dir / name), 0.2f);
     };
     UI::UIController* ui = UI::UIController::Instance();
     ASSERT_NE(ui, nullptr);

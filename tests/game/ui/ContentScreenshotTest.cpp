@@ -79,21 +79,6 @@ void ExpectTextsFit(Engine::GameObject& root, int width, int height) {
     EXPECT_GT(checked, 0);
 }
 
-/// The spread of brightness over a coarse grid of the picture (a flat picture has none).
-float Spread(const std::filesystem::path& file) {
-    auto img = Engine::Render::Image::Load(file);
-    if (!img) return 0.0f;
-    float lo = 1.0f, hi = 0.0f;
-    for (int y = 8; y < img->Height; y += 16)
-        for (int x = 8; x < img->Width; x += 16) {
-            const glm::vec4 p = img->AtFloat(x, y);
-            const float v = std::max({p.r, p.g, p.b});
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    return hi - lo;
-}
-
 /// A returning player on level 10 with 45 gems, every system announced, two levels of the first
 /// pack won and that pack liked.
 void StoreReturningPlayer(const std::filesystem::path& dir) {
@@ -165,7 +150,7 @@ TEST_P(ContentScreenshot, PacksLevelsAndAPictureInPlay) {
     };
     auto take = [&](const char* name) {
         ASSERT_TRUE(app.WriteScreenshot(file(name)));
-        EXPECT_GT(Spread(file(name)), 0.2f);
+        EXPECT_GT(Testing::Spread(file(name)), 0.2f);
         std::cout << "[ screenshot ] " << file(name).string() << "\n";
     };
     UI::UIController* ui = UI::UIController::Instance();

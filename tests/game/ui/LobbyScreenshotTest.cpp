@@ -113,21 +113,6 @@ void ExpectReadable(Engine::GameObject& root, int width, int height) {
     EXPECT_GT(checked, 0);
 }
 
-/// The spread of brightness over a coarse grid of the picture (a flat picture has none).
-float Spread(const std::filesystem::path& file) {
-    auto img = Engine::Render::Image::Load(file);
-    if (!img) return 0.0f;
-    float lo = 1.0f, hi = 0.0f;
-    for (int y = 8; y < img->Height; y += 16)
-        for (int x = 8; x < img->Width; x += 16) {
-            const glm::vec4 p = img->AtFloat(x, y);
-            const float v = std::max({p.r, p.g, p.b});
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    return hi - lo;
-}
-
 /// A returning player on level 5 with coins and gems, to whom every system open by then has been
 /// announced, with a board of several levels of balls (grown once by a talent) and a few talents, and
 /// who has taken today's daily reward (so nothing covers the lobby when it comes up).
@@ -209,7 +194,7 @@ TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
         SCOPED_TRACE(NameOf(p));
         ExpectReadable(root, shot.width, shot.height);
         ASSERT_TRUE(app.WriteScreenshot(file(p)));
-        EXPECT_GT(Spread(file(p)), 0.2f);
+        EXPECT_GT(Testing::Spread(file(p)), 0.2f);
         std::cout << "[ screenshot ] " << file(p).string() << "\n";
     };
     ASSERT_TRUE(frameUntil(
