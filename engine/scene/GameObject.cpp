@@ -8,6 +8,7 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
     auto t = std::make_unique<Transform>();
     transform = t.get();
     t->gameObject = this;
+    t->transform = transform;
     components.push_back(std::move(t));
 }
 
@@ -36,6 +37,7 @@ void GameObject::SetActive(bool value) {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, bool notify) {
     Component* raw = component.get();
     raw->gameObject = this;
+    raw->transform = transform;
     components.push_back(std::move(component));
     World::Get().ComponentAttached(*raw, notify);
     return raw;
