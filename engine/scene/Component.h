@@ -94,10 +94,12 @@ public:
         return classIndex;
     }
 
+    /// The number ClassIndex gives objects of exactly this class.
+    static int IndexOfClass(const std::type_info& type);
+
 private:
     friend class World;
     friend class GameObject;
-    static int IndexOfClass(const std::type_info& type);
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr; // the object's, kept here so the hot lookup is one load
     mutable int classIndex = -1;
@@ -116,6 +118,10 @@ template <class T> T* ComponentAs(Component* c) {
     using Plain = std::remove_const_t<T>;
     if constexpr (std::is_base_of_v<Plain, Component>) {
         return c;
+    } else if constexpr (std::is_final_v<Plain> && requires { static_cast<T*>(c); }) {
+        // Nothing derives from a final class: a component is one exactly when its class is that one.
+        static const int index = Component::IndexOfClass(typeid(Plain));
+        return c && c->ClassIndex() == index ? static_cast<T*>(c) : nullptr;
     } else {
         // Per target type and component class: unknown, not a T, or the T at this byte offset.
         static std::vector<std::ptrdiff_t> known;
