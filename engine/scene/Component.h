@@ -136,8 +136,10 @@ template <class T> T* ComponentAs(Component* c) {
             return t;
         }
         if (answer == NotOne) return nullptr;
-        if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
-        else return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + answer);
+        if constexpr (requires { static_cast<T*>(c); })
+            return static_cast<T*>(c);
+        else
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + answer);
     }
 }
 

@@ -211,7 +211,8 @@ std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& file, const std::stri
     // decoding and bleeding the picture once more.
     const FileStamp stamp = StampOf(file);
     const Placement* packed = nullptr;
-    if (auto it = Atlas().byKey.find(name); stamp.known && it != Atlas().byKey.end() && it->second.source == stamp)
+    if (auto it = Atlas().byKey.find(name);
+        stamp.known && it != Atlas().byKey.end() && it->second.source == stamp)
         packed = &it->second;
     std::optional<Render::Image> picture;
     if (!packed) {
@@ -234,7 +235,8 @@ std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& file, const std::stri
     if (packed) {
         s->page = packed->page;
         s->rect = {packed->x, packed->y, w, h};
-        const float pw = static_cast<float>(packed->page->Width()), ph = static_cast<float>(packed->page->Height());
+        const float pw = static_cast<float>(packed->page->Width()),
+                    ph = static_cast<float>(packed->page->Height());
         s->uv = {packed->x / pw, packed->y / ph, (packed->x + w) / pw, (packed->y + h) / ph};
         return s;
     }

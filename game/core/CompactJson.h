@@ -115,8 +115,10 @@ template <class Range> void WriteArray(const Range& range, Out& out) {
 
 template <class T> void Write(const T& value, Out& out) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (value) out.Put("true", 4);
-        else out.Put("false", 5);
+        if (value)
+            out.Put("true", 4);
+        else
+            out.Put("false", 5);
     } else if constexpr (std::is_integral_v<T>) {
         out.PutInteger(value);
     } else if constexpr (std::is_enum_v<T>) {
