@@ -1,7 +1,10 @@
 // A whole-game run of the picture levels: a returning player on level 8, whose pictures tab has just
 // opened, is played by the bot; it takes the pictures tab, plays the first pack's first picture level
 // through the same input a player uses and wins it. The stored document then shows the pack's
-// completed level and its play, and the crowns of the first win in the player's points.
+// completed level and its play, and the crowns of the first win in the player's points. A second run
+// starts a few crowns short of the second rank: the picture level promotes the player, and on the next
+// visit the bot watches the panel count, opens its profile, takes the picture it has just won as its
+// avatar and applies it.
 #include "integration/GameRun.h"
 #include "support/EngineTest.h"
 
@@ -52,6 +55,36 @@ TEST(ContentRun, TheBotWinsAPictureLevelAndThePackAndThePointsAreSaved) {
     EXPECT_EQ(packs[0]["Plays"], 1);
     EXPECT_EQ(progress["completedLevels"], 7) << "a picture level does not advance the campaign";
     EXPECT_EQ(progress["ranksData"]["playerPoints"], 10) << "the crowns of a first win";
+}
+
+TEST(ContentRun, AfterAPromotionTheBotTakesThePictureItWonAsItsAvatar) {
+    Testing::TempDir dir;
+    {
+        Engine::KeyValueStore store;
+        ASSERT_TRUE(store.Open(dir.Path()));
+        store.SetString("Progress", R"({"isFirstLevelFinished":true,"completedLevels":7,)"
+                                    R"("ballsData":{"balls":{"columns":[{"cells":[5,4]},{"cells":[3,2]},)"
+                                    R"({"cells":[1,0]}]},"inventoryUpgradeLevel":0},)"
+                                    R"("ranksData":{"playerName":"<b>Bot</b>","playerPoints":25,)"
+                                    R"("playerAvatar":{"PackID":0,"LevelIndex":0}}})");
+        ASSERT_TRUE(store.Save());
+        store.Close();
+    }
+    // The picture level, then the visit with the profile, then a campaign attempt.
+    ASSERT_EQ(RunGame(dir.Path(), "--headless --autoplay --autoplay-levels 2 --frames 30000 --seed 5",
+                      dir.Path() / "run.log"),
+              0)
+        << ReadText(dir.Path() / "run.log");
+    const std::string log = ReadText(dir.Path() / "run.log");
+    const Engine::Json progress = StoredProgress(dir.Path());
+    ASSERT_TRUE(progress.is_object()) << log;
+    EXPECT_NE(log.find("autoplay: picture level 1 of pack 1 won in"), std::string::npos) << log;
+    EXPECT_NE(log.find("lobby chore \"look at the profile\""), std::string::npos) << log;
+    EXPECT_EQ(progress["ranksData"]["playerPoints"], 35);
+    EXPECT_EQ(progress["ranksData"]["playerAvatar"]["PackID"], 1) << progress["ranksData"].dump();
+    EXPECT_EQ(progress["ranksData"]["playerAvatar"]["LevelIndex"], 0);
+    EXPECT_EQ(progress["ranksData"]["playerName"], "<b>Bot</b>") << "kept as it was typed";
+    EXPECT_EQ(log.find("has taken no input"), std::string::npos) << log;
 }
 
 } // namespace
