@@ -140,12 +140,12 @@ void PlayerInfoPanelUI::ShowRank(int32_t points) {
 
 Engine::Routine PlayerInfoPanelUI::AnimateInfo(PanelAnimationPlan plan) {
     Engine::Ref<PlayerInfoPanelUI> self(this);
-    auto count = [self](float from, float to, float duration) {
-        return Engine::Tweens::Value(from, to, duration,
-                                     [self](float v) {
-                                         if (PlayerInfoPanelUI* p = self.Get()) p->ShowPoints(v);
-                                     })
-            .SetTarget(self.Get());
+    // Kept in countTween, so a panel hidden midway stops the count with the rest.
+    auto count = [this, self](float from, float to, float duration) {
+        countTween = Engine::Tweens::Value(from, to, duration, [self](float v) {
+                         if (PlayerInfoPanelUI* p = self.Get()) p->ShowPoints(v);
+                     }).SetTarget(self.Get());
+        return countTween;
     };
     if (plan.countPoints) {
         co_await Engine::Wait::Seconds(animationDelay);
@@ -185,13 +185,14 @@ Engine::Routine PlayerInfoPanelUI::AnimateInfo(PanelAnimationPlan plan) {
             placeTween = Engine::Tweens::Scale(group, placePulseScale, pulseDuration);
             co_await WaitFor(placeTween);
         }
-        co_await WaitFor(Engine::Tweens::Value(static_cast<float>(plan.placeFrom),
-                                               static_cast<float>(plan.placeTo), placeAnimationDuration,
-                                               [self](float v) {
-                                                   if (PlayerInfoPanelUI* p = self.Get())
-                                                       p->ShowPlace(static_cast<int32_t>(std::trunc(v)));
-                                               })
-                             .SetTarget(this));
+        countTween = Engine::Tweens::Value(static_cast<float>(plan.placeFrom),
+                                           static_cast<float>(plan.placeTo), placeAnimationDuration,
+                                           [self](float v) {
+                                               if (PlayerInfoPanelUI* p = self.Get())
+                                                   p->ShowPlace(static_cast<int32_t>(std::trunc(v)));
+                                           })
+                         .SetTarget(this);
+        co_await WaitFor(countTween);
         if (Engine::Transform* group = placeGroup.Get()) {
             placeTween = Engine::Tweens::Scale(group, 1.0f, pulseDuration);
             co_await WaitFor(placeTween);
@@ -203,6 +204,7 @@ Engine::Routine PlayerInfoPanelUI::AnimateInfo(PanelAnimationPlan plan) {
 void PlayerInfoPanelUI::FinishAnimation() {
     if (!animating) return;
     animating = false;
+    if (countTween.IsActive()) countTween.Kill();
     if (rankTween.IsActive()) rankTween.Kill();
     if (placeTween.IsActive()) placeTween.Kill();
     if (Engine::Transform* group = rankGroup.Get()) group->SetLocalScale(glm::vec3(1.0f));

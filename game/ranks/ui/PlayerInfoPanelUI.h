@@ -151,6 +151,7 @@ private:
     bool animating = false;
     PanelAnimationPlan running;
     Engine::RoutineHandle animation;
+    Engine::TweenHandle countTween;
     Engine::TweenHandle rankTween;
     Engine::TweenHandle placeTween;
 };

@@ -171,14 +171,17 @@ TEST_F(ProfileTest, NoCrownsGiveTheInputBackAtOnceAndAPanelHiddenMidwayGivesItBa
 
     ui->DestroyAllScreens();
     Step();
-    panel = ReturnFromAPictureLevel(0, 60); // 40 + 60 crowns now, 40 before
+    panel = ReturnFromAPictureLevel(0, 110); // 40 before, 150 now: a promotion at 100
     StepSeconds(1.0f);
     ASSERT_TRUE(panel->IsAnimating());
     EXPECT_FALSE(LobbyTakesInput());
     lobby->GetContentPage()->GetGameObject().SetActive(false);
     EXPECT_FALSE(panel->IsAnimating());
     EXPECT_TRUE(LobbyTakesInput());
-    EXPECT_EQ(panel->PointsLabel(), "100") << "the final figures";
+    StepSeconds(1.0f);
+    EXPECT_EQ(panel->PointsLabel(), "150") << "the final figures, and no count goes on behind them";
+    EXPECT_EQ(panel->PlaceLabel(), "4250");
+    EXPECT_EQ(panel->RankTitleLabel(), "3. Artist");
 }
 
 TEST_F(ProfileTest, TheNameIsShownAsTypedTagsIncludedAndFollowsItsEvent) {
