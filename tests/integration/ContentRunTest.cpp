@@ -70,8 +70,9 @@ TEST(ContentRun, AfterAPromotionTheBotTakesThePictureItWonAsItsAvatar) {
         ASSERT_TRUE(store.Save());
         store.Close();
     }
-    // The picture level, then the visit with the profile, then a campaign attempt.
-    ASSERT_EQ(RunGame(dir.Path(), "--headless --autoplay --autoplay-levels 2 --frames 30000 --seed 5",
+    // The picture level, then the visit with the profile, then a campaign attempt (a seed on which
+    // the bot wins the picture level).
+    ASSERT_EQ(RunGame(dir.Path(), "--headless --autoplay --autoplay-levels 2 --frames 30000 --seed 3",
                       dir.Path() / "run.log"),
               0)
         << ReadText(dir.Path() / "run.log");
@@ -80,7 +81,7 @@ TEST(ContentRun, AfterAPromotionTheBotTakesThePictureItWonAsItsAvatar) {
     ASSERT_TRUE(progress.is_object()) << log;
     EXPECT_NE(log.find("autoplay: picture level 1 of pack 1 won in"), std::string::npos) << log;
     EXPECT_NE(log.find("lobby chore \"look at the profile\""), std::string::npos) << log;
-    EXPECT_EQ(progress["ranksData"]["playerPoints"], 35);
+    EXPECT_EQ(progress["ranksData"]["playerPoints"], 35) << "25 and the crowns of a first win";
     EXPECT_EQ(progress["ranksData"]["playerAvatar"]["PackID"], 1) << progress["ranksData"].dump();
     EXPECT_EQ(progress["ranksData"]["playerAvatar"]["LevelIndex"], 0);
     EXPECT_EQ(progress["ranksData"]["playerName"], "<b>Bot</b>") << "kept as it was typed";

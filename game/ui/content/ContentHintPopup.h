@@ -21,6 +21,8 @@ public:
         f.Field("button", &ContentHintButton::button);
     }
 
+    ButtonUI* Button() const { return button.Get(); }
+
     void Start() override;
     void Validate(Engine::UI::ValidationReport& report) const override;
 
