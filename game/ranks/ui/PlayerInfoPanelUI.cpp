@@ -216,9 +216,9 @@ void PlayerInfoPanelUI::FinishAnimation() {
 }
 
 void PlayerInfoPanelUI::SetScreenInput(bool value) {
-    // The screen the panel sits on: the lobby.
-    if (UI::ScreenBase* screen = GetGameObject().GetComponentInParent<UI::ScreenBase>())
-        screen->SetEnabled(value);
+    // The screen the panel sits on: the lobby. A lobby on its way out stays without input.
+    UI::ScreenBase* screen = GetGameObject().GetComponentInParent<UI::ScreenBase>();
+    if (screen && !(value && screen->IsHiding())) screen->SetEnabled(value);
 }
 
 const std::string& PlayerInfoPanelUI::PointsLabel() const {
