@@ -32,6 +32,9 @@ TEST_F(ContentUnlocker, CompletesEveryPackRefreshesTheOpenPageAndSurvivesARestar
     content.Initialize();
     const auto& packs = Global::ContentParameters().Packs();
     ASSERT_GE(packs.size(), 2u);
+    // A pack saved past its level count (levels taken out of it since) is not set back.
+    const int32_t beyond = content.GetLevelsCount(packs.back().id) + 2;
+    progress.ContentData().SetCompletedLevels(packs.back().id, beyond);
 
     UI::UIController* ui = MakeCanvas();
     ASSERT_NE(ui, nullptr);
@@ -55,6 +58,7 @@ TEST_F(ContentUnlocker, CompletesEveryPackRefreshesTheOpenPageAndSurvivesARestar
         EXPECT_FALSE(Global::PlayerProgress().ContentData().IsContentPackPurchased(pack.id))
             << "nothing bought";
     }
+    EXPECT_EQ(progress.ContentData().GetCompletedLevels(packs.back().id), beyond);
     // The open level view and the pack list show it without leaving the page.
     Step();
     ASSERT_TRUE(page->IsLevelsViewShown());
