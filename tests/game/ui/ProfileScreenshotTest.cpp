@@ -2,7 +2,8 @@
 // of a returning player in the second rank with a few pictures won and one of them as avatar: the
 // pictures page with the panel at its top, and the profile popup opened from the panel's avatar (the
 // large avatar, the name field being edited, the grid of avatar cards with the chosen one framed and
-// the locked ones grey). The name holds a "<" that must show as typed. Every shown text must fit its
+// the locked ones grey), and the panel's count after a picture level caught as a new rank pops in.
+// The name holds a "<" that must show as typed. Every shown text must fit its
 // box and be readable, and the pictures must not be flat. The PNGs are written to profile-screens/
 // under the test's working folder (build/<preset>/tests/) for a person to look at. Skipped when no GL
 // context can be made.
@@ -20,6 +21,7 @@
 #include "game/meta/MetaSystemsController.h"
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/ranks/RanksManager.h"
 #include "game/ranks/ui/PlayerInfoPanelUI.h"
 #include "game/ranks/ui/PlayerProfilePopup.h"
 #include "game/ui/CommonScreens.h"
@@ -230,6 +232,26 @@ TEST_P(ProfileScreenshot, ThePanelAndTheProfilePopup) {
     EXPECT_TRUE(popup->IsWrongNameHintShown());
     ExpectTextsFit(popup->GetGameObject(), shot.width, shot.height);
     take("profile_empty_name");
+
+    // Back from a picture level that paid 50 crowns: the panel counts from 60 and pops in the third
+    // rank (taken while the new rank is held large), the lobby deaf meanwhile.
+    ui->DestroyAllScreens();
+    frames(2);
+    Global::RanksManager().Initialize(); // the points at the level's launch
+    Global::RanksManager().AddPoints(50);
+    UI::LobbyScreen* back = ui->ShowScreen<UI::LobbyScreen>(std::make_shared<UI::LobbyScreen::Parameters>());
+    ASSERT_NE(back, nullptr);
+    back->RestoreContentPage(1, 2);
+    panel = back->GetContentPage()->PlayerInfoPanel();
+    ASSERT_TRUE(panel->IsAnimating());
+    ASSERT_TRUE(frameUntil([&] { return panel->RankTitleLabel().rfind("3.", 0) == 0; }, 300));
+    frames(12);
+    EXPECT_TRUE(panel->IsAnimating());
+    EXPECT_FALSE(back->GetCanvasGroup()->BlocksRaycasts());
+    take("profile_promotion");
+    ASSERT_TRUE(frameUntil([&] { return !panel->IsAnimating(); }, 600));
+    EXPECT_EQ(panel->PointsLabel(), "110");
+    EXPECT_TRUE(back->GetCanvasGroup()->BlocksRaycasts());
     app.Shutdown();
     if (before)
         setenv("LC_ALL", saved.c_str(), 1);
