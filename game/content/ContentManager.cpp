@@ -243,8 +243,10 @@ void ContentManager::CompleteLevel() {
 }
 
 void ContentManager::UnlockAllContent() {
+    // A pack already past its level count (levels taken out of it since) keeps its count.
     for (const ContentPackConfig& pack : Parameters().Packs())
-        Data().SetCompletedLevels(pack.id, GetLevelsCount(pack.id));
+        if (Data().GetCompletedLevels(pack.id) < GetLevelsCount(pack.id))
+            Data().SetCompletedLevels(pack.id, GetLevelsCount(pack.id));
 }
 
 bool ContentManager::TakeContentPageReturn(int32_t& packID, int32_t& levelIndex) {

@@ -78,7 +78,7 @@ public:
     const Engine::UI::Sprite* GetCurrentLevelImage() const;
     /// Advances the chosen pack when the chosen level was its next one.
     void CompleteLevel();
-    /// Every pack completed (debug tools).
+    /// Every level of every pack completed, saved (debug tools); purchases are left as they are.
     void UnlockAllContent();
     /// Once after a picture level: the pack and level the lobby reopens on; false otherwise.
     bool TakeContentPageReturn(int32_t& packID, int32_t& levelIndex);

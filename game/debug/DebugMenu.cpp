@@ -4,12 +4,16 @@
 #include "engine/core/Time.h"
 #include "engine/localization/Localization.h"
 #include "game/ads/AdsManager.h"
+#include "game/content/ContentManager.h"
 #include "game/core/Global.h"
 #include "game/core/IGameController.h"
 #include "game/core/IntegerFormatter.h"
 #include "game/core/TimeManager.h"
 #include "game/gameplay/LevelsParameters.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/ui/UIController.h"
+#include "game/ui/lobby/LobbyScreen.h"
+#include "game/ui/lobby/pages/LobbyContentPage.h"
 
 namespace Orvane::Debug {
 
@@ -89,6 +93,14 @@ DebugTimeOffsetController::~DebugTimeOffsetController() {
     daysPicker.ValueChanged.UnsubscribeAll(this);
     hoursPicker.ValueChanged.UnsubscribeAll(this);
     minutesPicker.ValueChanged.UnsubscribeAll(this);
+}
+
+void DebugContentUnlocker::Click() const {
+    Global::ContentManager().UnlockAllContent();
+    // Each pack was saved as it changed. The page fills its entries when it is made, so it is told.
+    if (UI::UIController* ui = Global::UIController())
+        if (UI::LobbyScreen* lobby = ui->GetScreen<UI::LobbyScreen>())
+            if (UI::Lobby::Pages::LobbyContentPage* page = lobby->GetContentPage()) page->Refresh();
 }
 
 void DebugAdsSwitching::Click() {

@@ -10,6 +10,8 @@
 //     the progress is saved and the lobby reloads (the one way completed levels can go down).
 //   - DebugTimeOffsetController: days, hours and minutes added to the game clock, each stored the moment
 //     it changes (never below 0, so the clock only moves forward).
+//   - DebugContentUnlocker: completes every level of every content pack (bought or not; buying stays
+//     the player's), saves, and refreshes the lobby's content page so it shows the packs as they are.
 //   - DebugAdsSwitching: rewarded videos pay at once while the ads' debug mode is on; for this run only.
 //   - DebugCurrencyIncreaseButton: adds a fixed amount of one currency; coins scale with the completed
 //     levels like every coin reward.
@@ -78,6 +80,12 @@ private:
     DebugValuePicker daysPicker, hoursPicker, minutesPicker;
 };
 
+class DebugContentUnlocker {
+public:
+    /// Completes every pack, saves, refreshes the content page.
+    void Click() const;
+};
+
 class DebugAdsSwitching {
 public:
     DebugAdsSwitching() { UpdateText(); }
@@ -133,12 +141,14 @@ public:
 
     DebugLevelPickerController& LevelPicker() { return levelPicker; }
     DebugTimeOffsetController& TimeOffset() { return timeOffset; }
+    DebugContentUnlocker& ContentUnlocker() { return contentUnlocker; }
     DebugAdsSwitching& Ads() { return ads; }
     std::vector<DebugCurrencyIncreaseButton>& CurrencyButtons() { return currencyButtons; }
 
 private:
     DebugLevelPickerController levelPicker;
     DebugTimeOffsetController timeOffset;
+    DebugContentUnlocker contentUnlocker;
     DebugAdsSwitching ads;
     std::vector<DebugCurrencyIncreaseButton> currencyButtons;
     float timeScaleBefore = 1.0f;

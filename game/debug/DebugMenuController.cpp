@@ -121,6 +121,8 @@ void DebugMenuController::DrawPanel() {
     Picker("Hours", menu.TimeOffset().Hours());
     Picker("Minutes", menu.TimeOffset().Minutes());
     ImGui::Separator();
+    if (ImGui::Button("Complete all content")) menu.ContentUnlocker().Click();
+    ImGui::SameLine();
     if (ImGui::Button(menu.Ads().Text().c_str())) menu.Ads().Click();
     ImGui::Separator();
     int i = 0;

@@ -39,7 +39,8 @@ void Cube::Awake() {
     }
     const CreativesParameters& creative = Global::CreativesParameters();
     const float m = creative.CreativeMode() ? creative.CubesHealthMultiplier() : 1.0f;
-    currentHealth = static_cast<float>(health) * m;
+    // Fractions stay (the face rounds up, a hit of 1 takes one shown point); one hit point at least.
+    currentHealth = std::max(static_cast<float>(health) * m, 1.0f);
     level = GetGameObject().GetComponentInParent<Levels::Level>();
     if (Engine::MeshRenderer* r = body.Get()) bodyScale = r->GetTransform().LocalScale();
     UpdateHealth();

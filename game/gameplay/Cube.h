@@ -1,7 +1,8 @@
 #pragma once
 // One destructible cube of a level.
 //
-// Its hit points start at the designed `health` (times the creative-mode factor) and are scaled by the
+// Its hit points start at the designed `health` (in creative mode times its factor, fractions kept and
+// never below 1, so a small factor never makes a cube that starts dead or shows 0) and are scaled by the
 // level's difficulty; the face shows them rounded up in the short number form, and the body's colour
 // follows its strength within the level (the palette runs from the weakest to the strongest cube).
 // Every live cube is in ObjectPool<Cube> from its creation to its destruction. On its first frame the

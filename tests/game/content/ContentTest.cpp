@@ -194,6 +194,20 @@ TEST_F(ContentTest, APictureWithAClearQuarterGivesTwelveCubesAndPerksAtAQuarterH
     EXPECT_EQ(Global::PlayerProgress().RanksData().PlayerPoints(), 10);
 }
 
+TEST_F(ContentTest, CreativeModeWithoutLevelPerksOffersNoPerkChoiceAndKeepsThePictureHitPoints) {
+    // Picture cubes take their hit points from the board's balls, never from the creative health factor.
+    WriteAsset("Parameters/CreativesParameters.json",
+               R"({"creativeMode": true, "cubesHealthMultiplier": 3})");
+    Global::PlayerProgress().BallsData().SetLevel(0, 0, 2);
+    Content().Initialize();
+    Content::ContentLevelController* controller = StartPictureLevel(0);
+    ASSERT_EQ(controller->RegisteredCubes().size(), 12u);
+    EXPECT_FLOAT_EQ(controller->RegisteredCubes().front()->CurrentHealth(), 2.0f);
+    for (int i = 0; i < 11; ++i)
+        controller->RegisteredCubes().front()->DealDamage(1000.0f);
+    EXPECT_EQ(controller->ReceivedPerks(), 0);
+}
+
 struct HealthCase {
     const char* name;
     float difficulty;

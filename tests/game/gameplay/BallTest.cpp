@@ -2,6 +2,7 @@
 // copies and clearing. Balls fly for real in the physics world of a closed test field.
 #include "FlowFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/RenderComponents.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/HapticPreset.h"
@@ -26,6 +27,7 @@ class Balls : public FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
+        WriteOwnAssets();
         Global::BallsManager().Initialize();
         Global::TalentsManager().Initialize();
         field = Engine::Instantiate(std::string_view("Templates/TestField"));
@@ -59,6 +61,9 @@ protected:
         }
         return -1;
     }
+
+    /// Assets a test case writes before anything reads them.
+    virtual void WriteOwnAssets() {}
 
     Engine::GameObject* field = nullptr;
     int returns = 0;
@@ -98,6 +103,77 @@ TEST_F(Balls, DamagePerHitFollowsLevelTalentsAndPerksWithAtLeastOnePerHit) {
         x += 2.0f;
     }
 }
+
+// Creative mode's factors on a cube of 5 hit points and a level-3 ball (damage 4), through a real hit.
+struct CreativeFactorsCase {
+    const char* name;
+    const char* parameters;
+    float startHealth; // the cube's hit points before the hit
+    const char* face;  // what its face shows then
+    float damage;      // the ball's Damage
+    float removed;     // what the hit takes
+    const char* log;   // a line the parameters must have logged, or nullptr
+};
+
+void PrintTo(const CreativeFactorsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CreativeFactors : public Balls, public ::testing::WithParamInterface<CreativeFactorsCase> {
+protected:
+    void WriteOwnAssets() override {
+        capture.emplace(); // the parameters load (and report) as the board is made
+        WriteAsset("Parameters/CreativesParameters.json", GetParam().parameters);
+    }
+    std::optional<Engine::Log::Capture> capture;
+};
+
+TEST_P(CreativeFactors, ScaleTheCubesHitPointsAndTheBallsDamage) {
+    const CreativeFactorsCase& c = GetParam();
+    Orvane::Levels::Level* level = MakeLevel({{0.0f, 4.0f, 5}});
+    Cube* cube = level->GetCubes()[0];
+    EXPECT_FLOAT_EQ(cube->CurrentHealth(), c.startHealth);
+    EXPECT_EQ(cube->HealthLabel(), c.face);
+    Ball* ball = MakeBall(3);
+    EXPECT_FLOAT_EQ(ball->Damage(), c.damage);
+    std::optional<float> removed;
+    EventBus::CubeDamageReceived.Subscribe(this, [&](float v) {
+        if (!removed) removed = v;
+    });
+    ball->Launch({0.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(StepUntil([&] { return removed.has_value(); }, 120));
+    EXPECT_NEAR(*removed, c.removed, 1e-4f);
+    if (c.log) {
+        EXPECT_TRUE(capture->Contains(c.log)) << c.log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Creative, CreativeFactors,
+    ::testing::Values(
+        CreativeFactorsCase{"IgnoredWhileTheModeIsOff",
+                            R"({"cubesHealthMultiplier": 3, "ballsDamageMultiplier": 2})", 5.0f, "5", 4.0f,
+                            4.0f, nullptr},
+        CreativeFactorsCase{
+            "Doubled", R"({"creativeMode": true, "cubesHealthMultiplier": 2, "ballsDamageMultiplier": 2.5})",
+            10.0f, "10", 10.0f, 10.0f, nullptr},
+        CreativeFactorsCase{
+            "HalvedKeepsTheFractionAndTheFaceRoundsUp",
+            R"({"creativeMode": true, "cubesHealthMultiplier": 0.5, "ballsDamageMultiplier": 0.5})", 2.5f,
+            "3", 2.0f, 2.0f, nullptr},
+        CreativeFactorsCase{
+            "TinyFactorsLeaveOneHitPointAndOnePerHit",
+            R"({"creativeMode": true, "cubesHealthMultiplier": 0.01, "ballsDamageMultiplier": 0.1})", 1.0f,
+            "1", 0.4f, 1.0f, nullptr},
+        CreativeFactorsCase{
+            "ZeroFallsBackToOne",
+            R"({"creativeMode": true, "cubesHealthMultiplier": 0, "ballsDamageMultiplier": 0})", 5.0f, "5",
+            4.0f, 4.0f, "CreativesParameters.json: /ballsDamageMultiplier: 0 is not a positive factor"},
+        CreativeFactorsCase{
+            "NegativeFallsBackToOne",
+            R"({"creativeMode": true, "cubesHealthMultiplier": -2, "ballsDamageMultiplier": 3})", 5.0f, "5",
+            12.0f, 5.0f, "CreativesParameters.json: /cubesHealthMultiplier: -2 is not a positive factor"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Balls, DamagePerksAddUpAndSpeedPerksKeepTheDirection) {
     Ball* queued = MakeBall(2, {-3.0f, 0.4f, 0.0f});

@@ -98,6 +98,15 @@ void LobbyContentPage::ShowPackLevels(int packID) {
     if (Engine::GameObject* liked = likedState.Get()) liked->SetActive(content.IsLikedPack(packID));
 }
 
+void LobbyContentPage::Refresh() {
+    for (const Engine::Ref<ContentPackUI>& ref : spawnedPacks)
+        if (ContentPackUI* entry = ref.Get())
+            if (const Content::ContentPackConfig* pack =
+                    Global::ContentParameters().GetContentPackConfig(entry->PackID()))
+                entry->SetData(*pack);
+    if (IsLevelsViewShown() && selectedPackID >= 0) ShowPackLevels(selectedPackID);
+}
+
 void LobbyContentPage::OnLikeClicked() {
     if (selectedPackID < 0) return;
     Content::ContentManager& content = Global::ContentManager();

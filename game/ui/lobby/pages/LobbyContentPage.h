@@ -10,6 +10,8 @@
 //   Restore           the lobby coming back from a picture level: on the next frame the pack's levels,
 //                     on the frame after the list scrolled so the level played is as near the middle
 //                     of the view as the list allows
+//   Refresh           the packs' progress changed behind the page's back (the debug menu): every pack
+//                     entry is filled again and an open level view is rebuilt for its pack
 // Exactly one of the two views is shown. The page follows the lobby's page contract
 // (game/ui/lobby/LobbyTabs.h): it lives as long as its lobby and is shown and hidden by its tab.
 // Main thread only.
@@ -51,6 +53,8 @@ public:
     void ShowLevelsView();
     /// The level view of a pack.
     void ShowPackLevels(int packID);
+    /// Fills the pack entries again from the saved state, and the level view when it is open.
+    void Refresh();
 
     bool IsLevelsViewShown() const;
     int SelectedPackID() const { return selectedPackID; }
