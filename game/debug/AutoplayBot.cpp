@@ -274,8 +274,9 @@ AutoplayBot::ScreenAnswer AutoplayBot::AnswerTutorial(glm::vec2& point) {
             return ScreenAnswer::Tap;
         }
         if (tutorialFrames == FramesBeforeStallReport)
-            Engine::Log::Warn("autoplay: tutorial: {} has been highlighted for {} frames and cannot be tapped",
-                              button->GetGameObject().Name(), tutorialFrames);
+            Engine::Log::Warn(
+                "autoplay: tutorial: {} has been highlighted for {} frames and cannot be tapped",
+                button->GetGameObject().Name(), tutorialFrames);
         return ScreenAnswer::Wait;
     }
     UI::UIController* ui = Global::UIController();

@@ -31,11 +31,8 @@ void TutorialStepBase::Finish() {
 
 FocusOnButtonStepBase::FocusOnButtonStepBase(std::string stepName, ScreenFinder finder, ButtonGetter getter,
                                              bool invertArrow, bool untilInactive)
-    : name(std::move(stepName)),
-      findScreen(std::move(finder)),
-      getButton(std::move(getter)),
-      invert(invertArrow),
-      whileActive(untilInactive) {}
+    : name(std::move(stepName)), findScreen(std::move(finder)), getButton(std::move(getter)),
+      invert(invertArrow), whileActive(untilInactive) {}
 
 FocusOnButtonStepBase::~FocusOnButtonStepBase() {
     Unsubscribe();
@@ -50,7 +47,9 @@ void FocusOnButtonStepBase::Execute(std::function<void()> finish) {
     if (!screen || !b || !b->GetGameObject().ActiveInHierarchy() || !b->IsActiveAndEnabled() ||
         !b->Interactable()) {
         Engine::Log::Info("tutorial: the {} step has no button to press ({}); it is skipped", name,
-                          !screen ? "no screen" : !b ? "no button" : "the button cannot be pressed");
+                          !screen ? "no screen"
+                          : !b    ? "no button"
+                                  : "the button cannot be pressed");
         Finish();
         return;
     }

@@ -195,7 +195,9 @@ public:
     /// Index of the next step to run.
     int CurrentStepIndex() const { return currentStepIndex; }
     /// The step running now (the last one started), or nullptr.
-    ITutorialStep* CurrentStep() const { return executedSteps.empty() ? nullptr : executedSteps.back().get(); }
+    ITutorialStep* CurrentStep() const {
+        return executedSteps.empty() ? nullptr : executedSteps.back().get();
+    }
     /// The queue process the tutorial holds (null before RunTutorial).
     const UI::Lobby::LobbyScreenQueueManager::Process& LobbyProcess() const { return lobbyProcess; }
     /// True once the last step has finished.

@@ -15,7 +15,8 @@ using MetaSystems::EMetaSystemType;
 MetaSystemTutorialStartConditions::MetaSystemTutorialStartConditions(ETutorialType type,
                                                                      EMetaSystemType metaSystem)
     : TutorialStartConditionsBase(type), system(metaSystem) {
-    EventBus::LobbyScreenActivated.Subscribe(this, &MetaSystemTutorialStartConditions::OnLobbyScreenActivated);
+    EventBus::LobbyScreenActivated.Subscribe(this,
+                                             &MetaSystemTutorialStartConditions::OnLobbyScreenActivated);
     listening = true;
 }
 

@@ -191,8 +191,9 @@ void TutorialArrow::Follow() {
         f->SetAnchoredPosition({0.0f, 0.0f});
         f->SetSizeDelta(size + glm::vec2(framePadding * 2.0f));
         if (auto* group = f->GetGameObject().GetComponent<Engine::UI::CanvasGroup>())
-            group->SetAlpha(frameMinAlpha + (1.0f - frameMinAlpha) *
-                                                Bob(Engine::Time::UnscaledTimeSinceStart() - startTime, bobPeriod));
+            group->SetAlpha(frameMinAlpha +
+                            (1.0f - frameMinAlpha) *
+                                Bob(Engine::Time::UnscaledTimeSinceStart() - startTime, bobPeriod));
     }
 }
 

@@ -46,7 +46,8 @@ void TutorialsManager::Initialize() {
     }
     for (ETutorialType type : {ETutorialType::Balls, ETutorialType::Talents, ETutorialType::Content}) {
         if (Data().IsTutorialCompleted(type)) continue;
-        std::unique_ptr<TutorialStartConditionsBase> conditions = TutorialTypeExtansions::GetStartConditions(type);
+        std::unique_ptr<TutorialStartConditionsBase> conditions =
+            TutorialTypeExtansions::GetStartConditions(type);
         if (!conditions) continue;
         conditions->ConditionsMet.Subscribe(this, &TutorialsManager::OnTutorialStartConditionsAreMet);
         tutorialsStartConditions.emplace(type, std::move(conditions));

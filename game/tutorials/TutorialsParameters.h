@@ -19,7 +19,9 @@ public:
 
     const Engine::Color& BackgroundColor() const { return backgroundColor; }
     const Engine::Asset<Engine::Template>& TutorialArrowPrefab() const { return tutorialArrowPrefab; }
-    const Engine::Asset<Engine::Template>& MergeBallsTutorialPrefab() const { return mergeBallsTutorialPrefab; }
+    const Engine::Asset<Engine::Template>& MergeBallsTutorialPrefab() const {
+        return mergeBallsTutorialPrefab;
+    }
     int LiftSortingOrder() const { return liftSortingOrder; }
     float BackgroundOverhang() const { return backgroundOverhang; }
 

@@ -10,7 +10,8 @@ using OrvaneTest::CountOf;
 
 ORVANE_LONG_RUN_CHECK(Tutorials, "tutorials: the bot follows each one once, in the order the systems open") {
     ASSERT_TRUE(run.progress.contains("tutorialsData")) << run.progress.dump();
-    const std::vector<int> completed = run.progress["tutorialsData"]["completedTutorials"].get<std::vector<int>>();
+    const std::vector<int> completed =
+        run.progress["tutorialsData"]["completedTutorials"].get<std::vector<int>>();
     // Balls open at once, the talent tree at level 3 and the picture packs at level 8; the run goes past all.
     EXPECT_EQ(completed, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(CountOf(run.log, "tutorial: balls starts"), 1);
@@ -23,5 +24,5 @@ ORVANE_LONG_RUN_CHECK(Tutorials, "tutorials: the bot follows each one once, in t
     EXPECT_EQ(CountOf(run.log, "cannot be tapped"), 0) << "no highlight stalled the bot";
     EXPECT_EQ(run.afterRestart["tutorialsData"]["completedTutorials"].get<std::vector<int>>(), completed);
     EXPECT_EQ(CountOf(run.restartLog, "tutorial: "), 0) << "no tutorial comes back after a restart\n"
-                                                         << run.restartLog;
+                                                        << run.restartLog;
 }

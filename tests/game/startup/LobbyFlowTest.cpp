@@ -39,7 +39,8 @@ protected:
         Progress::PlayerProgress& progress = Global::PlayerProgress();
         progress.SetFirstLevelFinished();
         // Past the guided tutorials, so none holds the lobby.
-        for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents, Tutorials::ETutorialType::Content})
+        for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
+                       Tutorials::ETutorialType::Content})
             progress.TutorialsData().CompleteTutorial(t);
         progress.SetCompletedLevels(completed);
     }

@@ -72,7 +72,8 @@ TEST(TutorialScreenshot, HighlightsDarkenTheScreenAndLeaveTheirControlBright) {
         progress.SetCompletedLevels(2);
         progress.MetaSystemsData().AddMetaSystem(EMetaSystemType::Balls);
         progress.MetaSystemsData().AddMetaSystem(EMetaSystemType::Upgrades);
-        CurrencyTypeExtensions::Add(ECurrencyType::Soft, 260 - CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft));
+        CurrencyTypeExtensions::Add(ECurrencyType::Soft,
+                                    260 - CurrencyTypeExtensions::GetAmount(ECurrencyType::Soft));
         progress.Save();
         Statics::ResetAll();
         EventBus::ClearAllListeners();
@@ -126,7 +127,8 @@ TEST(TutorialScreenshot, HighlightsDarkenTheScreenAndLeaveTheirControlBright) {
     frames(20);
     take("tutorial_balls_tab");
     const Engine::UI::Rect tab = rectOf(lobby()->BallsTab()->GetGameObject());
-    const Engine::UI::Rect start = rectOf(*lobby()->BattlePage()->GetGameObject().Find("SafeArea/Start/StartButton"));
+    const Engine::UI::Rect start =
+        rectOf(*lobby()->BattlePage()->GetGameObject().Find("SafeArea/Start/StartButton"));
     tapAt(tab.Center());
 
     ASSERT_TRUE(focusedOn("BuyButton"));
@@ -162,14 +164,18 @@ TEST(TutorialScreenshot, HighlightsDarkenTheScreenAndLeaveTheirControlBright) {
     tapAt(rectOf(focus.button->GetGameObject()).Center());
 
     ASSERT_TRUE(frameUntil(
-        [&] { return !focus.IsSet() && ui->IsLobbyScreenActive() && Global::LobbyScreenQueueManager().IsIdle(); },
+        [&] {
+            return !focus.IsSet() && ui->IsLobbyScreenActive() && Global::LobbyScreenQueueManager().IsIdle();
+        },
         600));
     tapAt(rectOf(lobby()->BattleTab()->GetGameObject()).Center());
     frames(30);
     take("lobby_after");
-    EXPECT_LT(MeanBrightness(file("tutorial_balls_tab"), start), 0.6f * MeanBrightness(file("lobby_after"), start))
+    EXPECT_LT(MeanBrightness(file("tutorial_balls_tab"), start),
+              0.6f * MeanBrightness(file("lobby_after"), start))
         << "the screen round the highlight is darkened";
-    EXPECT_GT(MeanBrightness(file("tutorial_balls_tab"), tab), 0.8f * MeanBrightness(file("lobby_after"), tab))
+    EXPECT_GT(MeanBrightness(file("tutorial_balls_tab"), tab),
+              0.8f * MeanBrightness(file("lobby_after"), tab))
         << "the highlighted tab is drawn above the darkening";
 
     app.Shutdown();

@@ -79,7 +79,8 @@ protected:
     static UI::LobbyScreen* Lobby() { return Ui() ? Ui()->GetScreen<UI::LobbyScreen>() : nullptr; }
     static const Tutorials::TutorialFocus& Focus() { return Global::TutorialsManager().Focus(); }
     static bool LobbyUp() {
-        return Lobby() && Lobby()->IsShown() && Ui()->IsLobbyScreenActive() && !Ui()->IsOnScreen<UI::LoadingScreen>();
+        return Lobby() && Lobby()->IsShown() && Ui()->IsLobbyScreenActive() &&
+               !Ui()->IsOnScreen<UI::LoadingScreen>();
     }
     static bool LobbyIdle() { return LobbyUp() && Global::LobbyScreenQueueManager().IsIdle(); }
     /// Whether a darkening layer stands anywhere among the screens.
@@ -87,7 +88,8 @@ protected:
         std::vector<Engine::UI::Image*> images;
         Ui()->GetGameObject().GetComponentsInChildren(images);
         for (const Engine::UI::Image* image : images)
-            if (image->GetGameObject().Name() == "TutorialBackground" && image->GetGameObject().ActiveInHierarchy())
+            if (image->GetGameObject().Name() == "TutorialBackground" &&
+                image->GetGameObject().ActiveInHierarchy())
                 return true;
         return false;
     }
@@ -184,7 +186,8 @@ TEST_P(TutorialsOff, NothingStartsAndNothingIsRecorded) {
     EXPECT_EQ(Global::TutorialsManager().CurrentTutorial(), nullptr);
     EXPECT_TRUE(Global::TutorialsManager().StartConditions().empty());
     EXPECT_TRUE(Recorded().empty());
-    EXPECT_EQ(StoredProgress().find("\"completedTutorials\":[]") != std::string::npos, true) << StoredProgress();
+    EXPECT_EQ(StoredProgress().find("\"completedTutorials\":[]") != std::string::npos, true)
+        << StoredProgress();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,15 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
                               R"({"creativeMode": true, "balls": [2, 2, 1, 1]})", false}),
     [](const ::testing::TestParamInfo<OffCase>& info) { return Testing::CaseName(info.param.name); });
 
-TEST_F(TutorialsTest, TwoTutorialsMetTogetherRunInAscendingTypeAfterTheAnnouncementAndOnlyTheLiftedControlTakesTouches) {
+TEST_F(TutorialsTest,
+       TwoTutorialsMetTogetherRunInAscendingTypeAfterTheAnnouncementAndOnlyTheLiftedControlTakesTouches) {
     // The board and the talent tree are open; the tree's opening has not been announced yet.
     Player(2, {EMetaSystemType::Balls});
     Board({1}, 260); // two balls' worth of coins: a pair to merge
     Boot();
-    ASSERT_TRUE(StepUntil([] {
-        auto* s = Ui() ? Ui()->GetScreen<UI::NewMetaSystemScreen>() : nullptr;
-        return s && s->IsShown();
-    }, 900));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            auto* s = Ui() ? Ui()->GetScreen<UI::NewMetaSystemScreen>() : nullptr;
+            return s && s->IsShown();
+        },
+        900));
     // The announcement (1500) comes first; the balls tutorial waits in the queue behind it.
     EXPECT_TRUE(Recorded().empty());
     EXPECT_FALSE(Focus().IsSet());
@@ -290,7 +296,8 @@ TEST_P(BallsTutorialBoard, NeverWaitsForWhatCannotHappen) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BallsTutorialBoard,
     ::testing::Values(BoardCase{"full board without a pair", {1, 2, 3, 4, 5, 6, 7, 8}, 100000, {"Balls"}},
-                      BoardCase{"full board with a pair", {1, 1, 3, 4, 5, 6, 7, 8}, 100000, {"Balls", "merge"}},
+                      BoardCase{
+                          "full board with a pair", {1, 1, 3, 4, 5, 6, 7, 8}, 100000, {"Balls", "merge"}},
                       BoardCase{"too few coins with a pair", {2, 2}, 0, {"Balls", "merge"}},
                       BoardCase{"too few coins without a pair", {3}, 0, {"Balls"}},
                       BoardCase{"coins for one ball", {1}, 130, {"Balls", "BuyButton", "merge"}}),

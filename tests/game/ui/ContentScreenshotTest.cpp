@@ -86,7 +86,8 @@ void StoreReturningPlayer(const std::filesystem::path& dir) {
     Progress::PlayerProgress& progress = Global::PlayerProgress();
     progress.SetFirstLevelFinished();
     // Past the guided tutorials, so none holds the lobby.
-    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents, Tutorials::ETutorialType::Content})
+    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
+                   Tutorials::ETutorialType::Content})
         progress.TutorialsData().CompleteTutorial(t);
     progress.SetCompletedLevels(9);
     CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
