@@ -36,7 +36,6 @@ FocusOnButtonStepBase::FocusOnButtonStepBase(std::string stepName, ScreenFinder 
 
 FocusOnButtonStepBase::~FocusOnButtonStepBase() {
     Unsubscribe();
-    pendingCheck.Stop();
 }
 
 void FocusOnButtonStepBase::Execute(std::function<void()> finish) {
@@ -69,31 +68,18 @@ void FocusOnButtonStepBase::Unsubscribe() {
 }
 
 void FocusOnButtonStepBase::OnClicked() {
-    if (!whileActive) {
-        Unsubscribe();
-        Finish();
-        return;
+    // The screen's own click handler (a purchase) subscribed before this step did and has run: the
+    // button shows what is left to press.
+    if (whileActive) {
+        const UI::ButtonUI* b = button.Get();
+        if (b && b->GetGameObject().ActiveInHierarchy() && b->IsInteractable()) return;
     }
-    // The screen's own handler of the click (a purchase) may run after this one: look once the frame
-    // is over.
-    if (pendingCheck.IsRunning()) return;
-    if (CoroutinesHolder* holder = Global::CoroutinesHolder()) {
-        pendingCheck = holder->InvokeAfterEndOfFrame([this] { CheckAfterClick(); });
-        return;
-    }
-    CheckAfterClick();
-}
-
-void FocusOnButtonStepBase::CheckAfterClick() {
-    const UI::ButtonUI* b = button.Get();
-    if (b && b->GetGameObject().ActiveInHierarchy() && b->IsInteractable()) return;
     Unsubscribe();
     Finish();
 }
 
 void FocusOnButtonStepBase::Dispose() {
     Unsubscribe();
-    pendingCheck.Stop();
     if (highlight) highlight->Dispose();
     highlight.reset();
     TutorialsManager& manager = Global::TutorialsManager();

@@ -19,8 +19,9 @@
 //        arrow inverted with `invert`) and finishes when it is clicked.
 //   FocusOnButtonWhileActiveTutorialStep<S>(getButton, invert)   the same, but a click finishes the
 //        step only when the button is no longer interactable afterwards (the board full, the coins
-//        spent). The check waits for the end of the frame of the click, so it sees the button as the
-//        screen's own click handler left it, whichever of the two was subscribed first.
+//        spent). A button's click handlers run in the order they were added, and the screen's own
+//        (the purchase) was added when the screen started, so the step sees the button as the
+//        purchase left it.
 //   WaitForNextFrameTutorialStep   finishes on the next frame (through the routines holder).
 //   WaitForScreenShownTutorialStep<S>   finishes at once when an S is up and fully shown, else when an
 //        S (or a type derived from it) reports ScreenShown.
@@ -103,7 +104,6 @@ public:
 
 private:
     void OnClicked();
-    void CheckAfterClick();
     void Unsubscribe();
 
     std::string name;
@@ -113,7 +113,6 @@ private:
     bool whileActive = false;
     Engine::Ref<UI::ButtonUI> button;
     std::unique_ptr<TutorialUIElement> highlight;
-    Engine::RoutineHandle pendingCheck;
     bool subscribed = false;
 };
 

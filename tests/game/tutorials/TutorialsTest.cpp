@@ -295,12 +295,13 @@ TEST_P(BallsTutorialBoard, NeverWaitsForWhatCannotHappen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BallsTutorialBoard,
-    ::testing::Values(BoardCase{"full board without a pair", {1, 2, 3, 4, 5, 6, 7, 8}, 100000, {"Balls"}},
-                      BoardCase{
-                          "full board with a pair", {1, 1, 3, 4, 5, 6, 7, 8}, 100000, {"Balls", "merge"}},
-                      BoardCase{"too few coins with a pair", {2, 2}, 0, {"Balls", "merge"}},
-                      BoardCase{"too few coins without a pair", {3}, 0, {"Balls"}},
-                      BoardCase{"coins for one ball", {1}, 130, {"Balls", "BuyButton", "merge"}}),
+    ::testing::Values(
+        BoardCase{"full board without a pair", {1, 2, 3, 4, 5, 6, 7, 8}, 100000, {"Balls"}},
+        BoardCase{"full board with a pair", {1, 1, 3, 4, 5, 6, 7, 8}, 100000, {"Balls", "merge"}},
+        BoardCase{"too few coins with a pair", {2, 2}, 0, {"Balls", "merge"}},
+        BoardCase{"too few coins without a pair", {3}, 0, {"Balls"}},
+        BoardCase{"coins for one ball", {1}, 130, {"Balls", "BuyButton", "merge"}},
+        BoardCase{"coins for two balls", {1}, 280, {"Balls", "BuyButton", "BuyButton", "merge"}}),
     [](const ::testing::TestParamInfo<BoardCase>& info) { return Testing::CaseName(info.param.name); });
 
 } // namespace
