@@ -310,6 +310,13 @@ AutoplayBot::ScreenAnswer AutoplayBot::AnswerLobby(UI::LobbyScreen& lobby, glm::
         return ScreenAnswer::Wait;
     }
     if (!lobby.IsShown() || ++screenFrames < FramesBeforeTap) return ScreenAnswer::Wait;
+    // The lobby takes no press while the player panel counts the crowns of a picture level: a person
+    // watches it instead of tapping into nothing.
+    if (const Engine::UI::CanvasGroup* group = lobby.GetCanvasGroup(); group && !group->BlocksRaycasts()) {
+        if (screenFrames == FramesBeforeStallReport && !stopped)
+            Engine::Log::Warn("autoplay: the lobby has taken no input for {} frames", screenFrames);
+        return ScreenAnswer::Wait;
+    }
     while (choreIndex < chores.size()) {
         LobbyChore& chore = *chores[choreIndex];
         switch (chore.Next(*this, lobby, point)) {

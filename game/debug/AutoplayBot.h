@@ -8,8 +8,9 @@
 //     shot to shot so the whole block is worked on), presses on the field away from any UI, leaves
 //     the dead zone, drags the exact distance that turns the cannon towards the cube (within
 //     maxAngle) and releases; the first press of a level also runs it;
-//   - in the lobby, once it is the top-most screen, fully shown, its popup queue idle and the lobby
-//     has been looked at for FramesBeforeTap frames: the lobby chores (LobbyChores.cpp), one after
+//   - in the lobby, once it is the top-most screen, fully shown, taking input (not while the player
+//     panel counts the crowns of a picture level), its popup queue idle and the lobby has been looked
+//     at for FramesBeforeTap frames: the lobby chores (LobbyChores.cpp), one after
 //     another, each a small unit of its own (the last one goes back to the battle tab and presses
 //     start); a popup a chore opened is answered by that chore;
 //   - while a tutorial highlights a control (over the lobby or a popup), before anything else: once

@@ -4,9 +4,11 @@
 #include "game/debug/BattlePassChore.h"
 #include "game/debug/ClaimAchievementsChore.h"
 #include "game/debug/ClaimQuestsChore.h"
+#include "game/debug/ContentHintChore.h"
 #include "game/debug/DailyRewardsChore.h"
 #include "game/debug/PlayContentChore.h"
 #include "game/debug/PlayLevelChore.h"
+#include "game/debug/ProfileChore.h"
 #include "game/debug/StoreChore.h"
 #include "game/debug/TalentsChore.h"
 
@@ -20,8 +22,10 @@ std::vector<std::unique_ptr<LobbyChore>> MakeLobbyChores() {
     //   1. collect: daily rewards, quests, achievements, battle-pass stages, free store rewards
     //   2. spend coins: buy and merge balls on the board
     //   3. spend gems: talents
-    //   4. now and then a picture level (it buys a pack with gems left over, and leaves the lobby)
-    //   5. PlayLevel: back to the battle tab and press start
+    //   4. after a rank promotion, a look at the profile (a new avatar); once per run, on the
+    //      pictures tab, the page's hint
+    //   5. now and then a picture level (it buys a pack with gems left over, and leaves the lobby)
+    //   6. PlayLevel: back to the battle tab and press start
     std::vector<std::unique_ptr<LobbyChore>> chores;
     chores.push_back(std::make_unique<DailyRewardsChore>());
     chores.push_back(std::make_unique<ClaimQuestsChore>());
@@ -30,6 +34,8 @@ std::vector<std::unique_ptr<LobbyChore>> MakeLobbyChores() {
     chores.push_back(std::make_unique<StoreChore>());
     chores.push_back(std::make_unique<BallsChore>());
     chores.push_back(std::make_unique<TalentsChore>());
+    chores.push_back(std::make_unique<ProfileChore>());
+    chores.push_back(std::make_unique<ContentHintChore>());
     chores.push_back(std::make_unique<PlayContentChore>());
     chores.push_back(std::make_unique<PlayLevelChore>());
     return chores;

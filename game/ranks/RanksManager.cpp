@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/content/ContentManager.h"
+#include "game/content/ContentParameters.h"
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/gameplay/LevelRewards.h"
@@ -53,6 +54,53 @@ void RanksManager::Initialize() {
 
 int32_t RanksManager::PlayerPoints() const {
     return Global::PlayerProgress().RanksData().PlayerPoints();
+}
+
+const std::string& RanksManager::PlayerName() {
+    return Global::PlayerProgress().RanksData().PlayerName();
+}
+
+const AvatarID& RanksManager::PlayerAvatar() const {
+    return Global::PlayerProgress().RanksData().PlayerAvatar();
+}
+
+std::vector<AvatarID> RanksManager::GetAllAvatars() const {
+    std::vector<AvatarID> avatars{AvatarID()};
+    const Content::ContentManager& content = Global::ContentManager();
+    for (const Content::ContentPackConfig& pack : Global::ContentParameters().Packs()) {
+        const int32_t count = content.GetLevelsCount(pack.id);
+        for (int32_t j = 0; j < count; ++j)
+            avatars.emplace_back(pack.id, j);
+    }
+    return avatars;
+}
+
+bool RanksManager::IsAvatarUnlocked(const AvatarID& avatar) const {
+    if (avatar.PackID == 0) return true;
+    Content::ContentManager& content = Global::ContentManager();
+    // A picture the packs no longer have is not asked about, so no record is made for a gone pack.
+    if (avatar.LevelIndex < 0 || avatar.LevelIndex >= content.GetLevelsCount(avatar.PackID)) return false;
+    return content.IsLevelCompleted(avatar.PackID, avatar.LevelIndex);
+}
+
+const Engine::Asset<Engine::UI::Sprite>& RanksManager::GetAvatarSprite(const AvatarID& avatar) const {
+    const Engine::Asset<Engine::UI::Sprite>& fallback = Parameters().DefaultAvatar();
+    if (avatar.PackID == 0 || avatar.LevelIndex < 0) return fallback;
+    // The playable levels, so an avatar's index means the same level as the level list's.
+    const std::vector<const Content::ContentLevelInfo*>& levels =
+        Global::ContentManager().GetLevels(avatar.PackID);
+    if (static_cast<size_t>(avatar.LevelIndex) >= levels.size()) return fallback;
+    return levels[static_cast<size_t>(avatar.LevelIndex)]->Icon;
+}
+
+void RanksManager::SetPlayerName(std::string name) {
+    Global::PlayerProgress().RanksData().SetPlayerName(std::move(name));
+    EventBus::PlayerNameChanged.Raise();
+}
+
+void RanksManager::SetPlayerAvatar(const AvatarID& avatar) {
+    Global::PlayerProgress().RanksData().SetPlayerAvatar(avatar);
+    EventBus::PlayerAvatarChanged.Raise();
 }
 
 void RanksManager::AddPoints(int32_t value) {

@@ -1,14 +1,15 @@
 // The icon maker: draws the board's ball icons and the talent icons as PNG sprites, so the pictures
 // follow the designer data they stand for.
 //
-//     tool_icon_maker                  every icon of assets/Sprites/Icons.json (talents) and of
+//     tool_icon_maker                  every icon of assets/Sprites/Icons.json (talents, ranks and the
+//                                      default avatar) and of
 //                                      assets/Parameters/BallsParameters.json (balls)
 //     tool_icon_maker --assets DIR     another copy of the assets
 //
 // A ball icon is a lit sphere in the level's Color with a halo of its GlowColor as strong as its Glow;
-// it is written to the level's Icon path. A talent icon is its glyph (a colour emoji) on a round
-// badge shaded from `top` to `bottom`, written to the sprite path of the recipe. Pictures are `size`
-// pixels square, straight alpha.
+// it is written to the level's Icon path. A badge icon (talent, rank, avatar) is its glyph (a colour emoji)
+// on a round badge shaded from `top` to `bottom`, written to the sprite path of the recipe. Pictures are
+// `size` pixels square, straight alpha.
 #include "engine/core/Color.h"
 #include "engine/scene/Reflect.h"
 #include "engine/text/FontRegistry.h"
@@ -172,7 +173,7 @@ bool DrawGlyph(Canvas& c, Engine::Text::FontRegistry& fonts, const std::string& 
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli("Draws the ball and talent icons as PNG sprites");
+    CLI::App cli("Draws the ball, talent, rank and avatar icons as PNG sprites");
     std::string assets = ORVANE_DEFAULT_ASSETS_DIR;
     cli.add_option("--assets", assets, "the assets folder");
     CLI11_PARSE(cli, argc, argv);
@@ -200,7 +201,11 @@ int main(int argc, char** argv) {
 
     if (recipes) {
         Engine::Text::FontRegistry fonts;
-        for (const Engine::Json& recipe : recipes->value("talents", Engine::Json::array())) {
+        Engine::Json badges = Engine::Json::array();
+        for (const char* group : {"talents", "ranks", "avatars"})
+            for (const Engine::Json& recipe : recipes->value(group, Engine::Json::array()))
+                badges.push_back(recipe);
+        for (const Engine::Json& recipe : badges) {
             const std::string sprite = recipe.value("sprite", "");
             if (sprite.empty()) continue;
             Canvas c(size);

@@ -20,6 +20,7 @@
 #include "game/progress/PlayerProgress.h"
 #include "game/ranks/RanksManager.h"
 #include "game/ranks/RanksParameters.h"
+#include "game/ranks/ui/PlayerProfilePopup.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,52 @@ TEST_F(ContentTest, RanksPlaceAndTheCrownsOfAReplay) {
     EventBus::LevelLaunched.Raise();
     EXPECT_EQ(ranks.GetCrownReward(false), 10);
     EXPECT_EQ(ranks.GetCrownReward(true), 2) << "leaving pays the replay crowns";
+}
+
+TEST_F(ContentTest, AvatarsAreTheDefaultThenEveryPlayablePictureUnlockedByItsWin) {
+    WriteAsset("Parameters/RanksParameters.json",
+               R"({"defaultAvatar": "Pictures/Clear", "ranks": [{"title": "a", "maxPoints": 100}]})");
+    Content().Initialize();
+    Ranks::RanksManager& ranks = Global::RanksManager();
+    using Ranks::AvatarID;
+    // Pack 1 keeps three of its five levels (one has no picture, one no opaque cell).
+    const std::vector<AvatarID> all{AvatarID(0, 0), AvatarID(1, 0), AvatarID(1, 1),
+                                    AvatarID(1, 2), AvatarID(2, 0), AvatarID(3, 0)};
+    EXPECT_EQ(ranks.GetAllAvatars(), all);
+    Global::PlayerProgress().ContentData().SetCompletedLevels(1, 2);
+    Global::PlayerProgress().ContentData().SetCompletedLevels(3, 1);
+    const Engine::UI::Sprite* fallback = Global::RanksParameters().DefaultAvatar().get();
+    ASSERT_NE(fallback, nullptr);
+    struct Row {
+        AvatarID avatar;
+        bool unlocked;
+        const Engine::UI::Sprite* sprite;
+    };
+    const Engine::UI::Sprite* quarter = Content().GetLevels(1)[0]->Icon.get();
+    for (const Row& r : {Row{AvatarID(0, 0), true, fallback}, Row{AvatarID(1, 1), true, quarter},
+                         Row{AvatarID(1, 2), false, quarter}, Row{AvatarID(3, 0), true, quarter},
+                         Row{AvatarID(1, 3), false, fallback}, Row{AvatarID(9, 0), false, fallback},
+                         Row{AvatarID(1, -1), false, fallback}}) {
+        SCOPED_TRACE(std::to_string(r.avatar.PackID) + "/" + std::to_string(r.avatar.LevelIndex));
+        EXPECT_EQ(ranks.IsAvatarUnlocked(r.avatar), r.unlocked);
+        EXPECT_EQ(ranks.GetAvatarSprite(r.avatar).get(), r.sprite);
+    }
+    for (const Content::ContentPackData& pack : Global::PlayerProgress().ContentData().Packs())
+        EXPECT_NE(pack.ID, 9) << "asking about a gone pack makes no record of it";
+    EXPECT_EQ(Ranks::OrderAvatarsForProfile(all),
+              (std::vector<AvatarID>{AvatarID(0, 0), AvatarID(1, 0), AvatarID(1, 1), AvatarID(3, 0),
+                                     AvatarID(1, 2), AvatarID(2, 0)}));
+
+    int names = 0, avatars = 0;
+    EventBus::PlayerNameChanged.Subscribe(this, [&] { ++names; });
+    EventBus::PlayerAvatarChanged.Subscribe(this, [&] { ++avatars; });
+    ranks.SetPlayerName("<b>Ann</b>");
+    ranks.SetPlayerAvatar(AvatarID(1, 1));
+    EXPECT_EQ(std::make_pair(names, avatars), std::make_pair(1, 1));
+    EXPECT_NE(StoredProgress().find(R"("playerName":"<b>Ann</b>")"), std::string::npos);
+    EXPECT_NE(StoredProgress().find(R"("playerAvatar":{"PackID":1,"LevelIndex":1})"), std::string::npos);
+    EventBus::PlayerNameChanged.UnsubscribeAll(this);
+    EventBus::PlayerAvatarChanged.UnsubscribeAll(this);
 }
 
 } // namespace

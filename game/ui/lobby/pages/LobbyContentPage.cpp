@@ -6,6 +6,7 @@
 #include "game/content/ContentManager.h"
 #include "game/content/ContentParameters.h"
 #include "game/core/Global.h"
+#include "game/ranks/ui/PlayerInfoPanelUI.h"
 #include "game/ui/content/ContentEntries.h"
 
 #include <algorithm>
@@ -34,6 +35,12 @@ void LobbyContentPage::Awake() {
         entry->Clicked.Subscribe(this, &LobbyContentPage::ShowPackLevels);
         spawnedPacks.emplace_back(entry);
     }
+}
+
+void LobbyContentPage::Start() {
+    // After a Restore the panel is already animating from the points before the level; this call is then
+    // ignored.
+    if (Ranks::PlayerInfoPanelUI* panel = playerInfoPanel.Get()) panel->Initialize(false);
 }
 
 void LobbyContentPage::ShowPacksView() {
@@ -115,6 +122,7 @@ void LobbyContentPage::OnLikeClicked() {
 }
 
 void LobbyContentPage::Restore(int packID, int levelIndex) {
+    if (Ranks::PlayerInfoPanelUI* panel = playerInfoPanel.Get()) panel->Initialize(true);
     restorePackID = packID;
     restoreLevelIndex = levelIndex;
     restoreStep = 1;
@@ -157,6 +165,7 @@ void LobbyContentPage::Validate(Engine::UI::ValidationReport& report) const {
     if (!contentLevelPrefab) report.Problem("contentLevelPrefab", "not set; no level is listed");
     if (!contentsRoot) report.Problem("contentsRoot", "not set");
     if (!levelsRoot) report.Problem("levelsRoot", "not set");
+    if (!playerInfoPanel) report.Problem("playerInfoPanel", "not set; the player's rank is not shown");
 }
 
 } // namespace Orvane::UI::Lobby::Pages

@@ -7,7 +7,9 @@
 //   ShowPackLevels    the level view: the entries of levelsRoot are replaced by one per playable level
 //                     (locked, available or completed, with the crowns of each), scrolled to the top;
 //                     an available level's press starts it (ContentManager::RunLevel)
-//   Restore           the lobby coming back from a picture level: on the next frame the pack's levels,
+//   Start             the player panel shows the player's figures (PlayerInfoPanelUI::Initialize(false))
+//   Restore           the lobby coming back from a picture level: the player panel animates from the
+//                     points before the level (Initialize(true)); on the next frame the pack's levels,
 //                     on the frame after the list scrolled so the level played is as near the middle
 //                     of the view as the list allows
 //   Refresh           the packs' progress changed behind the page's back (the debug menu): every pack
@@ -18,6 +20,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/ranks/ui/PlayerInfoPanelUI.h"
 #include "game/ui/ButtonUI.h"
 #include "game/ui/lobby/LobbyTabs.h"
 
@@ -44,7 +47,8 @@ public:
             .Field("likeButton", &LobbyContentPage::likeButton)
             .Field("likedState", &LobbyContentPage::likedState)
             .Field("packTitleText", &LobbyContentPage::packTitleText)
-            .Field("levelsScrollView", &LobbyContentPage::levelsScrollView);
+            .Field("levelsScrollView", &LobbyContentPage::levelsScrollView)
+            .Field("playerInfoPanel", &LobbyContentPage::playerInfoPanel);
     }
 
     /// Reopens the page on a pack and a level (the lobby coming back after a picture level).
@@ -63,8 +67,10 @@ public:
     ButtonUI* BackButton() const { return backButton.Get(); }
     ButtonUI* LikeButton() const { return likeButton.Get(); }
     Engine::UI::ScrollRect* LevelsScrollView() const { return levelsScrollView.Get(); }
+    Ranks::PlayerInfoPanelUI* PlayerInfoPanel() const { return playerInfoPanel.Get(); }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void Validate(Engine::UI::ValidationReport& report) const override;
 
@@ -83,6 +89,7 @@ private:
     Engine::Ref<Engine::GameObject> likedState;
     Engine::Ref<Engine::UI::Label> packTitleText;
     Engine::Ref<Engine::UI::ScrollRect> levelsScrollView;
+    Engine::Ref<Ranks::PlayerInfoPanelUI> playerInfoPanel;
 
     int selectedPackID = -1;
     std::vector<Engine::Ref<Content::ContentPackUI>> spawnedPacks;
