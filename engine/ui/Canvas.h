@@ -15,11 +15,13 @@
 // enabled), and within a canvas in hierarchy order (later siblings on top). A
 // nested canvas with overrideSorting draws as a canvas of its own at its
 // sortingOrder, still faded and clipped by what is above it. Raycasts go in
-// the reverse order. A CanvasGroup multiplies its alpha into everything below
-// it and switches interaction and raycast blocking for its subtree (unless a
-// group below ignores its parents). A RectMask clips the drawing and raycasts
-// of its descendants to its rectangle (its screen bounding box). A
-// GraphicRaycaster is optional: every canvas takes pointer input, except one
+// the reverse order. That order is compared with the root canvases' own, so
+// lifting a node above a later sibling of its canvas (a dark layer over a
+// screen) takes an order above that canvas's; with a GraphicRaycaster beside
+// it the lifted node is hit first and the layer takes every other touch. A CanvasGroup multiplies its alpha
+// into everything below it and switches interaction and raycast blocking for its subtree (unless a group
+// below ignores its parents). A RectMask clips the drawing and raycasts of its descendants to its rectangle
+// (its screen bounding box). A GraphicRaycaster is optional: every canvas takes pointer input, except one
 // whose GraphicRaycaster is present but disabled.
 //
 // The frame pass (Canvas::UpdateCanvases, run by the UI system after

@@ -112,6 +112,10 @@ namespace Achievements {
 class AchievementsManager;
 class AchievementsParameters;
 } // namespace Achievements
+namespace Tutorials {
+class TutorialsManager;
+class TutorialsParameters;
+} // namespace Tutorials
 
 #define ORVANE_GLOBAL_MANAGER(Type, Name)                                                                    \
     template <class T = Type> static T& Name() {                                                             \
@@ -174,6 +178,7 @@ public:
     ORVANE_GLOBAL_MANAGER(Orvane::Content::ContentManager, ContentManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Ranks::RanksManager, RanksManager)
     ORVANE_GLOBAL_MANAGER(Orvane::Integrations::Analytics::AnalyticsDataCollector, AnalyticsDataCollector)
+    ORVANE_GLOBAL_MANAGER(Orvane::Tutorials::TutorialsManager, TutorialsManager)
 
     // Configuration assets.
     ORVANE_GLOBAL_PARAMETERS(Orvane::GeneralParameters, GeneralParameters)
@@ -194,6 +199,7 @@ public:
     ORVANE_GLOBAL_PARAMETERS(Orvane::Content::ContentParameters, ContentParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Ranks::RanksParameters, RanksParameters)
     ORVANE_GLOBAL_PARAMETERS(Orvane::Integrations::Analytics::AnalyticsParameters, AnalyticsParameters)
+    ORVANE_GLOBAL_PARAMETERS(Orvane::Tutorials::TutorialsParameters, TutorialsParameters)
 
     // Data banks.
     ORVANE_GLOBAL_BANK(Orvane::Audio::SoundBank, SoundBank)

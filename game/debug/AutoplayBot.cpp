@@ -12,17 +12,20 @@
 #include "game/core/Global.h"
 #include "game/debug/BotTaps.h"
 #include "game/debug/LobbyChores.h"
+#include "game/debug/SpendingRules.h"
 #include "game/gameplay/Cannon.h"
 #include "game/gameplay/Cube.h"
 #include "game/gameplay/LevelController.h"
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
+#include "game/tutorials/TutorialsManager.h"
 #include "game/ui/ButtonUI.h"
 #include "game/ui/CommonScreens.h"
 #include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/RewardedButton.h"
 #include "game/ui/UIController.h"
 #include "game/ui/lobby/LobbyScreen.h"
+#include "game/ui/lobby/pages/LobbyBallsPage.h"
 
 #include <glm/trigonometric.hpp>
 
@@ -230,6 +233,7 @@ AutoplayBot::ScreenAnswer AutoplayBot::FindButtonToTap(glm::vec2& point) {
         return ScreenAnswer::None;
     }
     Look(*screen);
+    if (const ScreenAnswer tutorial = AnswerTutorial(point); tutorial != ScreenAnswer::None) return tutorial;
     if (auto* lobby = dynamic_cast<UI::LobbyScreen*>(screen)) return AnswerLobby(*lobby, point);
     // A popup that a chore opened over the lobby is that chore's.
     if (choresLobby && choreIndex < chores.size() && chores[choreIndex]->Handles(*screen)) {
@@ -248,6 +252,47 @@ AutoplayBot::ScreenAnswer AutoplayBot::FindButtonToTap(glm::vec2& point) {
         }
     }
     return AnswerScreen(*screen, point);
+}
+
+AutoplayBot::ScreenAnswer AutoplayBot::AnswerTutorial(glm::vec2& point) {
+    const Tutorials::TutorialFocus& focus = Global::TutorialsManager().Focus();
+    if (!focus.IsSet()) {
+        tutorialFocus = nullptr;
+        return ScreenAnswer::None;
+    }
+    // A new highlight is looked at for a moment first, as the player reads where the arrow points.
+    const void* now = focus.button ? static_cast<const void*>(focus.button.Get()) : &focus;
+    if (now != tutorialFocus) {
+        tutorialFocus = now;
+        tutorialFrames = 0;
+    }
+    if (++tutorialFrames < FramesBeforeTap) return ScreenAnswer::Wait;
+    if (const UI::ButtonUI* button = focus.button.Get()) {
+        if (TapPoint(*button, point)) {
+            Engine::Log::Info("autoplay: tutorial: taps {}", button->GetGameObject().Name());
+            tutorialFrames = 0;
+            return ScreenAnswer::Tap;
+        }
+        if (tutorialFrames == FramesBeforeStallReport)
+            Engine::Log::Warn(
+                "autoplay: tutorial: {} has been highlighted for {} frames and cannot be tapped",
+                button->GetGameObject().Name(), tutorialFrames);
+        return ScreenAnswer::Wait;
+    }
+    UI::UIController* ui = Global::UIController();
+    UI::LobbyScreen* lobby = ui ? ui->GetScreen<UI::LobbyScreen>() : nullptr;
+    UI::Lobby::Pages::LobbyBallsPage* page = lobby ? lobby->GetBallsPage() : nullptr;
+    UI::BallMatrix* matrix = page ? page->Matrix() : nullptr;
+    const std::optional<BallMerge> merge = SpendingRules::PairToMerge();
+    const UI::BallElement* from = matrix && merge ? matrix->ElementAt(merge->from.x, merge->from.y) : nullptr;
+    const UI::BallElement* onto = matrix && merge ? matrix->ElementAt(merge->onto.x, merge->onto.y) : nullptr;
+    if (!from || !onto || !from->RectTransform() || !onto->RectTransform()) return ScreenAnswer::Wait;
+    point = from->RectTransform()->ScreenRect().Center();
+    dragEnd = onto->RectTransform()->ScreenRect().Center();
+    Engine::Log::Info("autoplay: tutorial: merges ({}, {}) onto ({}, {})", merge->from.x, merge->from.y,
+                      merge->onto.x, merge->onto.y);
+    tutorialFrames = 0;
+    return ScreenAnswer::Drag;
 }
 
 AutoplayBot::ScreenAnswer AutoplayBot::AnswerLobby(UI::LobbyScreen& lobby, glm::vec2& point) {

@@ -13,6 +13,10 @@
 //     at for FramesBeforeTap frames: the lobby chores (LobbyChores.cpp), one after
 //     another, each a small unit of its own (the last one goes back to the battle tab and presses
 //     start); a popup a chore opened is answered by that chore;
+//   - while a tutorial highlights a control (over the lobby or a popup), before anything else: once
+//     the highlight has been up for FramesBeforeTap frames, it taps the highlighted control, or, in
+//     the merge step, drags a ball onto an equal one (SpendingRules::PairToMerge); the lobby chores
+//     wait meanwhile (the tutorial holds the lobby's queue) and go on where they were once it is over;
 //   - on any other top-most screen that waits for the player (the perk offer, the result screen, the
 //     rewards screen, the pause screen, a popup or announcement over the lobby) it taps the button a
 //     player would take, FramesBeforeTap frames after the screen is fully shown: the first
@@ -121,6 +125,9 @@ private:
     ScreenAnswer FindButtonToTap(glm::vec2& point);
     /// The generic answer to a screen that waits for the player.
     ScreenAnswer AnswerScreen(UI::ScreenBase& screen, glm::vec2& point);
+    /// A tutorial's answer while its highlight is up: the highlighted button, or a merge on the board
+    /// in the merge step; None when no highlight is up.
+    ScreenAnswer AnswerTutorial(glm::vec2& point);
     /// The lobby's answer: the next step of the chores.
     ScreenAnswer AnswerLobby(UI::LobbyScreen& lobby, glm::vec2& point);
     /// Starts the reading time of `screen` when it is a new one on top.
@@ -159,6 +166,9 @@ private:
     glm::vec2 dragEnd{0.0f};
     /// Cubes destroyed by hits since the level was launched (for the log).
     int64_t cubesDestroyed = 0;
+    /// The highlight the bot is looking at, and for how many frames.
+    const void* tutorialFocus = nullptr;
+    int tutorialFrames = 0;
     /// Frames the current waiting screen has been on display.
     int screenFrames = 0;
     Engine::Ref<UI::ScreenBase> waitingScreen;

@@ -32,6 +32,7 @@
 #include "game/store/IAP.h"
 #include "game/store/StoreManager.h"
 #include "game/talents/TalentsManager.h"
+#include "game/tutorials/TutorialsManager.h"
 #include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/PromoRewardedProvider.h"
 #include "game/ui/UIController.h"
@@ -47,7 +48,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
     // are made before the first scene load so no event of the first level is missed. The whole order,
     // [in brackets] the steps that are here; the others join in their place when they are built:
     //   [1 clock offset], [2 ads parameters], [3 store], [4 perks], [5 system unlocking], [6 purchases],
-    //   [7 daily rewards], [8 achievements], [9 daily quests], [10 day counting], 11 tutorials, [12 balls],
+    //   [7 daily rewards], [8 achievements], [9 daily quests], [10 day counting], [11 tutorials], [12 balls],
     //   [13 lobby queue], [14 talents], [15 battle pass], [16 content packs], [17 ranks], [18 debug menu],
     //   [19 analytics]; then GameInitialized (the game controller loads the main scene).
     // A system with a button on the lobby's battle page says what it does in its own step
@@ -98,6 +99,7 @@ std::span<const InitializationStep> EnterPoint::InitializationSteps() {
                                                 [] { Global::DailyQuestsManager().ShowPopup(true); }});
          }},
         {"DaysInGameManager.Initialize", [] { Global::DaysInGameManager().Initialize(); }},
+        {"TutorialsManager.Initialize", [] { Global::TutorialsManager().Initialize(); }},
         {"BallsManager.Initialize", [] { Global::BallsManager().Initialize(); }},
         {"LobbyScreenQueueManager.Initialize", [] { Global::LobbyScreenQueueManager().Initialize(); }},
         {"TalentsManager.Initialize", [] { Global::TalentsManager().Initialize(); }},

@@ -1,5 +1,7 @@
 // Offscreen GL tests: real shaders on the real driver (Mesa llvmpipe under SDL_VIDEODRIVER=offscreen).
 // They skip when no GL context can be made. Checks are tolerances on regions of the picture, not pixels.
+#include "support/Screenshots.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -45,6 +47,9 @@ struct GlContext {
         ds.Api = api;
         Device = GraphicsDevice::Create(ds);
         if (!Device) return;
+        // Under the sanitizers the driver stays mapped to the end, so the leak checker never walks
+        // the thread data of a driver already unloaded.
+        Testing::PinLoadedLibraries();
         RendererSettings rs;
         rs.AssetsRoot = AssetsRoot();
         Render = Renderer::Create(*Device, rs);

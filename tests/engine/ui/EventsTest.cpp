@@ -1,6 +1,10 @@
 // Pointer event routing: clicks, enter/exit, bubbling, raycast blocking, drag thresholds, drag and drop.
 #include "UITest.h"
 
+#include "engine/ui/CanvasWalk.h"
+
+#include <algorithm>
+
 using namespace Engine;
 using namespace Engine::UI;
 using UITesting::DragLog;
@@ -233,6 +237,67 @@ TEST_F(EventsTest, ButtonsIgnoreClicksWhileNotInteractable) {
     a->AddComponent<CanvasGroup>()->SetInteractable(false); // a group switches it off too
     Tap(CentreOf(a));
     EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A tutorial's highlight: a dark layer as the last child of a screen swallows every touch, and one
+// panel of that screen, lifted above it with a canvas of its own, is drawn over the layer and takes
+// presses, drags and drops as if the layer were not there. The lift is absolute: below the screen's
+// own canvas it stays under the layer.
+TEST_F(EventsTest, ALiftedPanelTakesTouchesAndDropsWhileTheLayerOverItsScreenSwallowsTheRest) {
+    canvas->SetSortingOrder(10);
+    GameObject* screen = Make("Screen", nullptr, {1080, 1920});
+    GameObject* panel = Make("Panel", screen, {600, 300}, {0, 200});
+    GameObject* a = MakeImage("A", panel, {200, 200}, {-150, 0});
+    GameObject* b = MakeImage("B", panel, {200, 200}, {150, 0});
+    GameObject* behind = MakeImage("Behind", screen, {300, 200}, {0, -500});
+    EventLog* logA = Logged(a);
+    EventLog* logBehind = Logged(behind);
+    a->AddComponent<DragLog>();
+    auto* dropOnB = b->AddComponent<DragLog>();
+    GameObject* layer = MakeImage("Layer", screen, {1080, 1920});
+    RectTransform::Of(*layer).Stretch({-200, -200}, {200, 200});
+
+    Tap(CentreOf(behind));
+    Tap(CentreOf(a));
+    EXPECT_EQ(logBehind->Count("click"), 0);
+    EXPECT_EQ(logA->Count("click"), 0) << "under the layer before the lift";
+
+    auto* lift = panel->AddComponent<Canvas>();
+    lift->SetOverrideSorting(true);
+    lift->SetSortingOrder(canvas->SortingOrder() + 5);
+    panel->AddComponent<GraphicRaycaster>();
+    std::vector<WalkEntry> walk;
+    WalkCanvases(walk);
+    auto drawIndex = [&](GameObject* o) {
+        for (size_t i = 0; i < walk.size(); ++i)
+            if (&walk[i].graphic->GetGameObject() == o) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_GT(drawIndex(a), drawIndex(layer)) << "the lifted panel draws over the layer";
+    EXPECT_GT(drawIndex(layer), drawIndex(behind));
+
+    Tap(CentreOf(a));
+    EXPECT_EQ(logA->Count("click"), 1);
+    Tap(CentreOf(behind));
+    Tap(Screen({500, 900})); // a corner of the layer
+    EXPECT_EQ(logBehind->Count("click"), 0);
+    EXPECT_TRUE(EventSystem::IsPointerOverUI()) << "the layer blocks the field behind it";
+    Drag(CentreOf(a), CentreOf(b));
+    EXPECT_EQ(std::count(dropOnB->events.begin(), dropOnB->events.end(), "drop"), 1);
+    EXPECT_EQ(dropOnB->droppedFrom.Get(), a);
+
+    lift->SetSortingOrder(canvas->SortingOrder() - 5);
+    Tap(CentreOf(a));
+    EXPECT_EQ(logA->Count("click"), 1) << "a lift below the screen's canvas is under the layer again";
+
+    lift->SetSortingOrder(canvas->SortingOrder() + 5);
+    lift->SetEnabled(false);
+    Tap(CentreOf(a));
+    EXPECT_EQ(logA->Count("click"), 1) << "without the lift the panel is under the layer";
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "game/store/IAP.h"
 #include "game/store/StoreParameters.h"
 #include "game/talents/TalentsParameters.h"
+#include "game/tutorials/TutorialsParameters.h"
 
 #include <functional>
 #include <map>
@@ -75,6 +76,7 @@ const std::map<std::string, std::function<void()>>& Loaders() {
         {"Parameters/RanksParameters",
          [] { Global::RanksParameters().Validate(Ranks::RanksParameters::ResourcePath()); }},
         {"Parameters/AnalyticsParameters", [] { Global::AnalyticsParameters(); }},
+        {"Parameters/TutorialsParameters", [] { Global::TutorialsParameters(); }},
         {"Parameters/RewardContentsConfig",
          [] { Engine::Resources::Load<Rewards::RewardContentsConfig>("Parameters/RewardContentsConfig"); }},
         {"DataBanks/SoundBank", [] { Global::SoundBank(); }},

@@ -208,6 +208,10 @@ void StoreReturningPlayer(const std::filesystem::path& dir) {
     ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
     Progress::PlayerProgress& progress = Global::PlayerProgress();
     progress.SetFirstLevelFinished();
+    // Past the guided tutorials, so none holds the lobby.
+    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
+                   Tutorials::ETutorialType::Content})
+        progress.TutorialsData().CompleteTutorial(t);
     progress.SetCompletedLevels(6);
     CurrencyTypeExtensions::Add(ECurrencyType::Soft, 8240);
     CurrencyTypeExtensions::Add(ECurrencyType::Hard, 120);

@@ -38,6 +38,10 @@ protected:
     static void ReturningPlayer(int completed) {
         Progress::PlayerProgress& progress = Global::PlayerProgress();
         progress.SetFirstLevelFinished();
+        // Past the guided tutorials, so none holds the lobby.
+        for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
+                       Tutorials::ETutorialType::Content})
+            progress.TutorialsData().CompleteTutorial(t);
         progress.SetCompletedLevels(completed);
     }
     static UI::UIController* Ui() { return UI::UIController::Instance(); }

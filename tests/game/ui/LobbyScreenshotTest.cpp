@@ -120,6 +120,10 @@ void StoreReturningPlayer(const std::filesystem::path& dir) {
     ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
     Progress::PlayerProgress& progress = Global::PlayerProgress();
     progress.SetFirstLevelFinished();
+    // Past the guided tutorials, so none holds the lobby.
+    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
+                   Tutorials::ETutorialType::Content})
+        progress.TutorialsData().CompleteTutorial(t);
     progress.SetCompletedLevels(4);
     for (const Talents::TalentID& id : {Talents::TalentID{0, -1, -1}, Talents::TalentID{1, -1, -1},
                                         Talents::TalentID{2, -1, -1}, Talents::TalentID{2, 1, 0}})
