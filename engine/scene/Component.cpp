@@ -3,12 +3,19 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 namespace Engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const {
-    return gameObject->GetTransform();
+int Component::IndexOfClass(const std::type_info& type) {
+    static std::mutex guard;
+    static std::unordered_map<std::type_index, int> indices;
+    std::lock_guard lock(guard);
+    return indices.try_emplace(std::type_index(type), static_cast<int>(indices.size())).first->second;
 }
 
 void Component::SetEnabled(bool value) {

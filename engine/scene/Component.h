@@ -20,7 +20,11 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -52,7 +56,7 @@ public:
     ~Component() override;
 
     GameObject& GetGameObject() const { return *gameObject; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *transform; }
 
     /// The registered type of this component (name and designer fields).
     virtual const ComponentType& GetComponentType() const = 0;
@@ -84,10 +88,21 @@ public:
     /// True once Destroy was called on this component or its object.
     bool IsDestroying() const;
 
+    /// A small number naming this object's own class (the same for every object of it), for lookups.
+    int ClassIndex() const {
+        if (classIndex < 0) classIndex = IndexOfClass(typeid(*this));
+        return classIndex;
+    }
+
+    /// The number ClassIndex gives objects of exactly this class.
+    static int IndexOfClass(const std::type_info& type);
+
 private:
     friend class World;
     friend class GameObject;
     GameObject* gameObject = nullptr;
+    Transform* transform = nullptr; // the object's, kept here so the hot lookup is one load
+    mutable int classIndex = -1;
     bool enabled = true;
     bool awoken = false;
     bool enableNotified = false;
@@ -95,5 +110,37 @@ private:
     bool destroying = false;
     int listIndex[3] = {-1, -1, -1};
 };
+
+/// `c` as a T (a component class or an interface a component implements), or nullptr: what
+/// dynamic_cast<T*>(c) gives, with the run-time type system asked once per component class and the
+/// answer remembered, since lookups by type run many times a frame. Main thread only, like the scene.
+template <class T> T* ComponentAs(Component* c) {
+    using Plain = std::remove_const_t<T>;
+    if constexpr (std::is_base_of_v<Plain, Component>) {
+        return c;
+    } else if constexpr (std::is_final_v<Plain> && requires { static_cast<T*>(c); }) {
+        // Nothing derives from a final class: a component is one exactly when its class is that one.
+        static const int index = Component::IndexOfClass(typeid(Plain));
+        return c && c->ClassIndex() == index ? static_cast<T*>(c) : nullptr;
+    } else {
+        // Per target type and component class: unknown, not a T, or the T at this byte offset.
+        static std::vector<std::ptrdiff_t> known;
+        constexpr std::ptrdiff_t Unknown = PTRDIFF_MIN, NotOne = PTRDIFF_MIN + 1;
+        if (!c) return nullptr;
+        const auto index = static_cast<size_t>(c->ClassIndex());
+        if (index >= known.size()) known.resize(index + 1, Unknown);
+        std::ptrdiff_t& answer = known[index];
+        if (answer == Unknown) {
+            T* t = dynamic_cast<T*>(c);
+            answer = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : NotOne;
+            return t;
+        }
+        if (answer == NotOne) return nullptr;
+        if constexpr (requires { static_cast<T*>(c); })
+            return static_cast<T*>(c);
+        else
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + answer);
+    }
+}
 
 } // namespace Engine

@@ -8,6 +8,7 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
     auto t = std::make_unique<Transform>();
     transform = t.get();
     t->gameObject = this;
+    t->transform = transform;
     components.push_back(std::move(t));
 }
 
@@ -29,13 +30,16 @@ void GameObject::SetActive(bool value) {
     Transform* p = transform->Parent();
     bool parentActive = !p || p->GetGameObject().ActiveInHierarchy();
     if (!parentActive) return;
-    if (value) World::Get().Activate(*this);
-    else World::Get().Deactivate(*this);
+    if (value)
+        World::Get().Activate(*this);
+    else
+        World::Get().Deactivate(*this);
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, bool notify) {
     Component* raw = component.get();
     raw->gameObject = this;
+    raw->transform = transform;
     components.push_back(std::move(component));
     World::Get().ComponentAttached(*raw, notify);
     return raw;
@@ -56,9 +60,15 @@ void GameObject::DontDestroyOnLoad() {
     World::Get().MoveToPersistent(*this);
 }
 
-bool GameObject::SurvivesSceneChanges() const { return scene && scene == World::Get().PersistentScene(); }
+bool GameObject::SurvivesSceneChanges() const {
+    return scene && scene == World::Get().PersistentScene();
+}
 
-void Destroy(Object* object, float delay) { World::Get().Destroy(object, delay); }
-void DestroyImmediate(Object* object) { World::Get().DestroyImmediate(object); }
+void Destroy(Object* object, float delay) {
+    World::Get().Destroy(object, delay);
+}
+void DestroyImmediate(Object* object) {
+    World::Get().DestroyImmediate(object);
+}
 
 } // namespace Engine

@@ -53,13 +53,15 @@ public:
 
     /// The first component of type T (or derived from T) on this object.
     template <class T> T* GetComponent() const {
+        if (destroying) return nullptr;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+            if (T* t = ComponentAs<T>(c.get()); t && !c->destroying) return t;
         return nullptr;
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
+        if (destroying) return;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (T* t = ComponentAs<T>(c.get()); t && !c->destroying) out.push_back(t);
     }
     /// Depth first in hierarchy order, this object first; inactive objects only if asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -69,7 +71,8 @@ public:
             if (T* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy) return;
         GetComponents(out);
         for (Transform* child : transform->Children())

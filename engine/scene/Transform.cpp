@@ -26,18 +26,21 @@ void Transform::MarkDirty() {
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition = p;
+    localDirty = true;
     dirty = false;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
     localRotation = glm::normalize(q);
+    localDirty = true;
     dirty = false;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
     localScale = s;
+    localDirty = true;
     dirty = false;
     MarkDirty();
 }
@@ -46,6 +49,7 @@ void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotatio
     localPosition = position;
     localRotation = glm::normalize(rotation);
     localScale = scale;
+    localDirty = true;
     dirty = false;
     MarkDirty();
 }
@@ -89,8 +93,12 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::UpdateWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+    if (localDirty) {
+        localMatrix = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                       glm::scale(glm::mat4(1.0f), localScale);
+        localDirty = false;
+    }
+    const glm::mat4& local = localMatrix;
     if (parent) {
         if (parent->dirty) parent->UpdateWorld();
         localToWorld = parent->localToWorld * local;

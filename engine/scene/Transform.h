@@ -94,6 +94,9 @@ private:
     /// Brings the cached world pose up to date (the parent's first).
     void UpdateWorld() const;
 
+    /// The local pose as a matrix; it changes far less often than the parents' poses.
+    mutable glm::mat4 localMatrix{1.0f};
+    mutable bool localDirty = true;
     mutable glm::mat4 localToWorld{1.0f};
     mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale{1.0f};

@@ -5,8 +5,11 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -521,17 +524,22 @@ std::uint64_t KeyValueStore::HandOverLocked() {
     if (dirty.empty()) return handedOver;
     for (const std::string& key : dirty) {
         auto value = values.find(key);
-        std::optional<Value> change;
-        if (value != values.end()) change = value->second;
-        if (auto it = waiting.find(key); it != waiting.end())
-            it->second = std::move(change); // the newer value replaces the one still waiting
-        else
-            waiting.emplace(key, std::move(change));
+        auto it = waiting.find(key);
+        if (it == waiting.end()) {
+            it = waiting.emplace_hint(it, key, std::nullopt);
+            if (value != values.end()) it->second.emplace(value->second);
+        } else if (value == values.end()) {
+            it->second.reset();
+        } else if (it->second) {
+            *it->second = value->second; // the newer value replaces the one still waiting, in its buffer
+        } else {
+            it->second.emplace(value->second);
+        }
     }
     dirty.clear();
     retryHeld = false; // a new save is a new try for whatever failed before
     ++handedOver;
-    wake.notify_one();
+    // The caller wakes the writer once the lock is released, or waits for it (Save).
     return handedOver;
 }
 
@@ -547,12 +555,22 @@ void KeyValueStore::ReportInMemoryLocked() {
 }
 
 std::uint64_t KeyValueStore::SaveInBackground() {
-    std::lock_guard lock(mutex);
-    if (!db) {
-        ReportInMemoryLocked();
-        return 0;
+    std::uint64_t save = 0;
+    bool handed = false;
+    {
+        std::lock_guard lock(mutex);
+        if (!db) {
+            ReportInMemoryLocked();
+            return 0;
+        }
+        const std::uint64_t before = handedOver;
+        save = HandOverLocked();
+        // A busy writer looks at the waiting batch when its commit ends: no wake-up call is needed.
+        handed = save != before && !writerBusy;
     }
-    return HandOverLocked();
+    // Woken after the unlock, the writer does not wake only to wait for the lock this thread holds.
+    if (handed) wake.notify_one();
+    return save;
 }
 
 bool KeyValueStore::Save() {
@@ -595,6 +613,20 @@ bool KeyValueStore::WaitDurable(std::uint64_t save) {
     return durable >= save;
 }
 
+namespace {
+// The writer is woken by every save. At the frame's priority the scheduler may hand it the CPU the
+// saving thread is running on, so a save would wait out the writer's own work; as a batch thread at a
+// lower priority it takes idle time, and it spends most of its life waiting for the disk anyway.
+void LowerWriterPriority() {
+#if defined(__linux__)
+    sched_param param{};
+    param.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+}
+} // namespace
+
 void KeyValueStore::StartWriter() {
     stopWriter = false;
     writer = std::thread([this] { WriterLoop(); });
@@ -613,6 +645,7 @@ void KeyValueStore::StopWriter() {
 }
 
 void KeyValueStore::WriterLoop() {
+    LowerWriterPriority();
     std::unique_lock lock(mutex);
     for (;;) {
         // A batch put back by a failed commit waits for the next save or flush instead of spinning;

@@ -127,7 +127,7 @@ private:
     void MarkDirty(std::string_view key);
     /// Says once that saves stay in memory (no Open, or the folder belongs to another copy).
     void ReportInMemoryLocked();
-    /// Moves the dirty keys' values into the waiting batch; the caller holds `mutex`.
+    /// Copies the dirty keys' values into the waiting batch; the caller holds `mutex`, then wakes the writer.
     std::uint64_t HandOverLocked();
     /// Waits for the writer to settle everything handed over; the caller holds `lock` on `mutex`.
     bool FlushLocked(std::unique_lock<std::mutex>& lock);

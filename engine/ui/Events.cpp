@@ -285,6 +285,14 @@ void EventSystem::Process() {
     bool released = Input::GetPointerUp();
     d.delta = pressed ? glm::vec2(0.0f) : pos - d.position;
     d.position = pos;
+    // With no touch on the screen and nothing to scroll, what lies under the pointer decides nothing
+    // (there is no hovering without a touch), so the walk over every canvas is saved; a later question
+    // about the pointer asks afresh.
+    if (!pressed && !s.pressActive && s.pendingScroll == glm::vec2(0.0f)) {
+        d.pointerCurrentRaycast = RaycastResult{};
+        s.overFrame = -1;
+        return;
+    }
     d.pointerCurrentRaycast = Raycast(pos);
     s.overFrame = Time::FrameCount();
     s.overPosition = pos;
@@ -310,6 +318,11 @@ void EventSystem::Process() {
                                                             [&](IScrollHandler& h) { h.OnScroll(d); });
         d.scrollDelta = glm::vec2(0.0f);
     }
+}
+
+uint64_t& ExecuteEvents::HandlerCalls() {
+    static uint64_t calls = 0;
+    return calls;
 }
 
 void EventSystem::Reset() {

@@ -63,7 +63,7 @@ struct PointerEventData {
     Ref<GameObject> rawPointerPress; ///< the object under the pointer at the press
     Ref<GameObject> pointerDrag;     ///< the object being dragged (or the drag candidate)
     Ref<GameObject> lastPress;
-    RaycastResult pointerCurrentRaycast;
+    RaycastResult pointerCurrentRaycast; ///< under the pointer, while a touch is down or a scroll came
     RaycastResult pointerPressRaycast;
     std::vector<Ref<GameObject>> hovered; ///< every object entered, innermost first
     bool eligibleForClick = false;
@@ -151,7 +151,7 @@ public:
     template <class T> static T* HandlerOn(const GameObject& o) {
         for (const auto& c : o.Components()) {
             if (c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<T*>(c.get())) return h;
+            if (auto* h = ComponentAs<T>(c.get())) return h;
         }
         return nullptr;
     }
@@ -167,12 +167,17 @@ public:
         Ref<GameObject> keep(o);
         std::vector<Ref<Component>> handlers;
         for (const auto& c : o->Components())
-            if (!c->IsDestroying() && c->IsActiveAndEnabled() && dynamic_cast<T*>(c.get()))
+            if (!c->IsDestroying() && c->IsActiveAndEnabled() && ComponentAs<T>(c.get()))
                 handlers.emplace_back(c.get());
         for (auto& h : handlers)
-            if (Component* c = h.Get(); c && keep && c->IsActiveAndEnabled()) fn(*dynamic_cast<T*>(c));
+            if (Component* c = h.Get(); c && keep && c->IsActiveAndEnabled()) {
+                ++HandlerCalls();
+                fn(*ComponentAs<T>(c));
+            }
         return !handlers.empty();
     }
+    /// How many handlers have been called so far (the UI is settled again only after some ran).
+    static uint64_t& HandlerCalls();
     /// Bubbles to the nearest handler of T and calls it; returns the object that handled it.
     template <class T, class F> static GameObject* ExecuteHierarchy(GameObject* o, F&& fn) {
         GameObject* target = GetEventHandler<T>(o);

@@ -22,10 +22,7 @@ RectTransform& RectTransform::Of(GameObject& o) {
 }
 
 RectTransform* RectTransform::Find(const GameObject& o) {
-    const ComponentType* type = &ComponentTypeOf<RectTransform>();
-    for (const auto& c : o.Components())
-        if (&c->GetComponentType() == type && !c->IsDestroying()) return static_cast<RectTransform*>(c.get());
-    return nullptr;
+    return o.GetComponent<RectTransform>();
 }
 
 void RectTransform::Awake() {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 
 namespace Engine::UI {
@@ -25,9 +26,29 @@ struct AtlasPage {
     int nextY = 0;
 };
 
+/// Which file, as it was on disk, a packed picture came from.
+struct FileStamp {
+    std::filesystem::file_time_type modified{};
+    std::uintmax_t bytes = 0;
+    bool known = false;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& file) {
+    FileStamp stamp;
+    std::error_code ec;
+    stamp.modified = std::filesystem::last_write_time(file, ec);
+    if (ec) return {};
+    stamp.bytes = std::filesystem::file_size(file, ec);
+    if (ec) return {};
+    stamp.known = true;
+    return stamp;
+}
+
 struct Placement {
     std::shared_ptr<TexturePage> page;
     int x = 0, y = 0, w = 0, h = 0;
+    FileStamp source; // set by LoadPng; any other packing under the key clears it
 };
 
 struct AtlasState {
@@ -134,6 +155,7 @@ void SpriteAtlas::Place(Sprite& sprite, const std::string& key, int w, int h, co
     if (packable) {
         if (auto it = a.byKey.find(key); it != a.byKey.end() && it->second.w == w && it->second.h == h) {
             Blit(*it->second.page, it->second.x, it->second.y, w, h, rgba, kPadding);
+            it->second.source = {};
             finish(it->second);
             return;
         }
@@ -184,12 +206,22 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int w, int h, const uint8_t* rgba, st
 
 std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& file, const std::string& name,
                                         const SpriteImport& import) {
-    // The engine's checked PNG reader; its log line names the file.
-    std::optional<Render::Image> picture = Render::Image::Load(file, Render::Image::Rows::TopDown);
-    if (!picture) return nullptr;
-    const int w = picture->Width, h = picture->Height;
-    std::vector<uint8_t> px = std::move(picture->Pixels);
-    BleedTransparentColor(px, w, h);
+    // A screen made again (the lobby after every level) asks again for pictures whose pixels are still
+    // on their atlas page: when the file has not changed since, the page is used as it is, without
+    // decoding and bleeding the picture once more.
+    const FileStamp stamp = StampOf(file);
+    const Placement* packed = nullptr;
+    if (auto it = Atlas().byKey.find(name);
+        stamp.known && it != Atlas().byKey.end() && it->second.source == stamp)
+        packed = &it->second;
+    std::optional<Render::Image> picture;
+    if (!packed) {
+        // The engine's checked PNG reader; its log line names the file.
+        picture = Render::Image::Load(file, Render::Image::Rows::TopDown);
+        if (!picture) return nullptr;
+        BleedTransparentColor(picture->Pixels, picture->Width, picture->Height);
+    }
+    const int w = packed ? packed->w : picture->Width, h = packed ? packed->h : picture->Height;
     auto s = std::make_shared<Sprite>();
     s->name = name;
     s->pixelsPerUnit = import.pixelsPerUnit > 0 ? import.pixelsPerUnit : 1.0f;
@@ -200,7 +232,17 @@ std::shared_ptr<Sprite> Sprite::LoadPng(const std::string& file, const std::stri
         b = glm::vec4(0.0f);
     }
     s->border = b;
-    SpriteAtlas::Place(*s, name, w, h, px.data());
+    if (packed) {
+        s->page = packed->page;
+        s->rect = {packed->x, packed->y, w, h};
+        const float pw = static_cast<float>(packed->page->Width()),
+                    ph = static_cast<float>(packed->page->Height());
+        s->uv = {packed->x / pw, packed->y / ph, (packed->x + w) / pw, (packed->y + h) / ph};
+        return s;
+    }
+    SpriteAtlas::Place(*s, name, w, h, picture->Pixels.data());
+    if (auto it = Atlas().byKey.find(name); it != Atlas().byKey.end() && it->second.page == s->page)
+        it->second.source = stamp;
     return s;
 }
 

@@ -7,8 +7,8 @@
 //
 // Frame: components update as usual (UIAnimator and ScrollRect in unscaled
 // time); after LateUpdate the UI system runs UpdateFrame (canvas sizes,
-// RectTransform sync, layouts, pointer events, again canvas sizes and
-// layouts); with a GL context it then builds the draw list and draws it.
+// RectTransform sync, layouts, pointer events, and when an event handler ran
+// again canvas sizes and layouts); with a GL context it then builds the draw list and draws it.
 // Everything but the last step runs headless. Main thread only.
 //
 // A screen template (assets/Screens/<Name>.json; object references are paths
@@ -56,7 +56,7 @@
 
 namespace Engine::UI {
 
-/// Canvas sizes, RectTransform sync and layouts, pointer events, then the same update again.
+/// Canvas sizes, RectTransform sync and layouts, pointer events, then the same update again if a handler ran.
 void UpdateFrame();
 
 } // namespace Engine::UI

@@ -1,6 +1,6 @@
 // The UI as an app system: after the frame's LateUpdate it brings canvases and
-// layouts up to date, runs the pointer events and updates again (handlers
-// change things); when there is a GL context it then draws every canvas over
+// layouts up to date, runs the pointer events and updates again when a handler
+// ran (handlers change things); when there is a GL context it then draws every canvas over
 // the 3D world (Order 100: after the renderer at 0).
 #include "engine/core/AppSystem.h"
 #include "engine/core/Log.h"
@@ -92,8 +92,11 @@ private:
 
 void UpdateFrame() {
     Canvas::UpdateCanvases();
+    const uint64_t handled = ExecuteEvents::HandlerCalls();
     EventSystem::Process();
-    Canvas::UpdateCanvases();
+    // Handlers change things; when none ran, the canvases are as the first pass left them (a raycast
+    // only reads them), and a second pass would find nothing to do.
+    if (ExecuteEvents::HandlerCalls() != handled) Canvas::UpdateCanvases();
 }
 
 } // namespace Engine::UI

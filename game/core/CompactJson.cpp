@@ -2,7 +2,7 @@
 
 namespace Orvane::CompactJsonDetail {
 
-void WriteString(const std::string& value, std::string& out) {
+void WriteString(const std::string& value, Out& out) {
     // Plain printable ASCII needs no escaping; anything else goes through the engine's JSON library,
     // which escapes exactly as the reader expects and replaces broken UTF-8.
     bool plain = true;
@@ -12,12 +12,13 @@ void WriteString(const std::string& value, std::string& out) {
             break;
         }
     if (plain) {
-        out += '"';
-        out += value;
-        out += '"';
+        out.Reserve(value.size() + 2);
+        out.Put('"');
+        out.Put(value);
+        out.Put('"');
         return;
     }
-    out += Engine::Json(value).dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
+    out.Put(Engine::Json(value).dump(-1, ' ', false, Engine::Json::error_handler_t::replace));
 }
 
 } // namespace Orvane::CompactJsonDetail

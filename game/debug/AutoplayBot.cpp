@@ -421,7 +421,7 @@ Engine::Routine AutoplayBot::Play() {
     for (;;) {
         co_await Engine::Wait::NextFrame();
         UI::UIController* ui = Global::UIController();
-        if (ui && ui->IsOnScreen<UI::LoadingScreen>()) continue;
+        if (ui && LoadingScreenUp(*ui)) continue;
         glm::vec2 button;
         const ScreenAnswer answer = FindButtonToTap(button);
         if (answer == ScreenAnswer::Tap || answer == ScreenAnswer::Drag) {

@@ -4,6 +4,7 @@
 #include "engine/ui/Events.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/ButtonUI.h"
+#include "game/ui/CommonScreens.h"
 #include "game/ui/ScreenBase.h"
 #include "game/ui/UIController.h"
 
@@ -41,6 +42,16 @@ UI::ScreenBase* TopScreen(const UI::UIController& ui) {
         if (screen && !screen->IsHiding()) return screen;
     }
     return nullptr;
+}
+
+bool LoadingScreenUp(const UI::UIController& ui) {
+    const Engine::UI::RectTransform* container = ui.ScreensContainer();
+    if (!container) return false;
+    for (const Engine::Transform* child : container->GetTransform().Children()) {
+        const Engine::GameObject& object = child->GetGameObject();
+        if (object.ActiveInHierarchy() && object.GetComponent<UI::LoadingScreen>()) return true;
+    }
+    return false;
 }
 
 } // namespace Orvane::Debug

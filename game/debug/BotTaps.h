@@ -15,5 +15,8 @@ namespace Orvane::Debug {
 bool TapPoint(const UI::ButtonUI& button, glm::vec2& point);
 /// The top-most screen: the last active, non-hiding screen in the screens container, or nullptr.
 UI::ScreenBase* TopScreen(const UI::UIController& ui);
+/// Whether a loading screen is up. Screens are children of the screens container, so this looks
+/// there only instead of through every object under the manager, as the bot asks every frame.
+bool LoadingScreenUp(const UI::UIController& ui);
 
 } // namespace Orvane::Debug

@@ -116,10 +116,14 @@ void DailyRewardsManager::OfferPopup() {
 bool DailyRewardsManager::HasLobbyScreen() {
     UI::UIController* ui = Global::UIController();
     if (!ui) return false;
-    std::vector<UI::ScreenBase*> screens;
-    ui->GetGameObject().GetComponentsInChildren(screens, true);
-    for (const UI::ScreenBase* s : screens)
-        if (s->IsLobbyScreen() && !s->GetGameObject().IsDestroying()) return true;
+    // Screens are the children of the screens container; the lobby's own tree is large, so only they
+    // are looked at (inactive ones too).
+    const Engine::UI::RectTransform* container = ui->ScreensContainer();
+    if (!container) return false;
+    for (const Engine::Transform* child : container->GetTransform().Children())
+        if (const UI::ScreenBase* s = child->GetGameObject().GetComponent<UI::ScreenBase>();
+            s && s->IsLobbyScreen())
+            return true;
     return false;
 }
 

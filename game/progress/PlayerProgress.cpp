@@ -186,8 +186,11 @@ std::string PlayerProgress::ToJson() const {
 void PlayerProgress::Save() const {
     // Only the text is made here; the writer thread commits it, so a save never costs the frame a
     // trip to the disk.
+    // The document is written into a buffer kept from the last save (no allocation once it has grown),
+    // and the store copies it into its own.
+    thread_local CompactJsonWriter writer;
     auto& store = Engine::KeyValueStore::Instance();
-    store.SetString(PrefsKey, ToJson());
+    store.SetString(PrefsKey, writer.Write(*this));
     store.SaveInBackground();
 }
 

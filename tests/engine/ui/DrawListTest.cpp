@@ -4,6 +4,8 @@
 
 #include <stb_image_write.h>
 
+#include <chrono>
+
 using namespace Engine;
 using namespace Engine::UI;
 using UITesting::UITest;
@@ -55,6 +57,32 @@ TEST_F(DrawListTest, SpritesLoadWithImportSettingsAndBottomUpPixels) {
     WriteAsset("Sprites/Broken.png", "not a picture at all");
     EXPECT_EQ(Resources::Load<Sprite>("Sprites/Broken"), nullptr);
     EXPECT_TRUE(log.Contains((Resources::Root() / "Sprites/Broken.png").string() + ": not a PNG file"));
+}
+
+// A screen made again asks again for its sprites: an unchanged file keeps its atlas place without being
+// decoded (the page is not written), a changed one is read afresh.
+TEST_F(DrawListTest, ASpriteLoadedAgainIsReadAgainOnlyWhenItsFileChanged) {
+    WritePng("Sprites/Tile.png", 8, 8, [](int, int) { return glm::u8vec4(255, 0, 0, 255); });
+    auto first = Resources::Load<Sprite>("Sprites/Tile");
+    ASSERT_NE(first, nullptr);
+    const uint64_t version = first->Page()->Version();
+    first.reset();
+    Resources::Clear();
+    auto again = Resources::Load<Sprite>("Sprites/Tile");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Page()->Version(), version);
+    EXPECT_EQ(again->GetPixel(3, 3), Color(1, 0, 0, 1));
+
+    const std::filesystem::path file = Resources::Root() / "Sprites/Tile.png";
+    const auto stamp = std::filesystem::last_write_time(file);
+    WritePng("Sprites/Tile.png", 8, 8, [](int, int) { return glm::u8vec4(0, 255, 0, 255); });
+    std::filesystem::last_write_time(file, stamp + std::chrono::seconds(2)); // whatever the clock's grain
+    again.reset();
+    Resources::Clear();
+    auto changed = Resources::Load<Sprite>("Sprites/Tile");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_GT(changed->Page()->Version(), version);
+    EXPECT_EQ(changed->GetPixel(3, 3), Color(0, 1, 0, 1));
 }
 
 TEST_F(DrawListTest, SlicedAndFilledImagesMakeTheirGeometry) {
