@@ -58,32 +58,20 @@ void PrintTo(const Shot& shot, std::ostream* os) {
 /// A returning player on level 10 with 45 gems, every system announced, two levels of the first
 /// pack won and that pack liked.
 void StoreReturningPlayer(const std::filesystem::path& dir) {
-    ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
-    Progress::PlayerProgress& progress = Global::PlayerProgress();
-    progress.SetFirstLevelFinished();
-    // Past the guided tutorials, so none holds the lobby.
-    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
-                   Tutorials::ETutorialType::Content})
-        progress.TutorialsData().CompleteTutorial(t);
-    progress.SetCompletedLevels(9);
-    CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
-    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 45);
-    for (EMetaSystemType t :
-         {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
-          EMetaSystemType::DailyQuests, EMetaSystemType::Achievements, EMetaSystemType::Content,
-          EMetaSystemType::BattlePass})
-        progress.MetaSystemsData().AddMetaSystem(t);
-    progress.ContentData().SetCompletedLevels(1, 2);
-    progress.ContentData().SwitchLike(1);
-    progress.BallsData().SetLevel(0, 0, 2);
-    progress.BallsData().SetLevel(1, 0, 5);
-    // Today's reward is already claimed, so the calendar stays shut.
-    progress.DailyRewardsData().SetLastDateInGame();
-    progress.DailyRewardsData().AdditionalDailyRewardsCountReceived();
-    progress.Save();
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
-    Engine::KeyValueStore::Instance().Close();
+    Testing::StoreReturningPlayer(dir, [](Progress::PlayerProgress& progress) {
+        progress.SetCompletedLevels(9);
+        CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
+        CurrencyTypeExtensions::Add(ECurrencyType::Hard, 45);
+        for (EMetaSystemType t :
+             {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
+              EMetaSystemType::DailyQuests, EMetaSystemType::Achievements, EMetaSystemType::Content,
+              EMetaSystemType::BattlePass})
+            progress.MetaSystemsData().AddMetaSystem(t);
+        progress.ContentData().SetCompletedLevels(1, 2);
+        progress.ContentData().SwitchLike(1);
+        progress.BallsData().SetLevel(0, 0, 2);
+        progress.BallsData().SetLevel(1, 0, 5);
+    });
 }
 
 class ContentScreenshot : public ::testing::TestWithParam<Shot> {};

@@ -117,35 +117,24 @@ void ExpectReadable(Engine::GameObject& root, int width, int height) {
 /// announced, with a board of several levels of balls (grown once by a talent) and a few talents, and
 /// who has taken today's daily reward (so nothing covers the lobby when it comes up).
 void StoreReturningPlayer(const std::filesystem::path& dir) {
-    ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
-    Progress::PlayerProgress& progress = Global::PlayerProgress();
-    progress.SetFirstLevelFinished();
-    // Past the guided tutorials, so none holds the lobby.
-    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
-                   Tutorials::ETutorialType::Content})
-        progress.TutorialsData().CompleteTutorial(t);
-    progress.SetCompletedLevels(4);
-    for (const Talents::TalentID& id : {Talents::TalentID{0, -1, -1}, Talents::TalentID{1, -1, -1},
-                                        Talents::TalentID{2, -1, -1}, Talents::TalentID{2, 1, 0}})
-        progress.TalentsData().PurchaseTalent(id);
-    progress.BallsData().UpgradeInventoryLevel();
-    const glm::ivec2 size = Global::BallsParameters().InventorySizes().at(1);
-    Matrix<int32_t>& board = progress.BallsData().Balls();
-    board.Resize(size.x, size.y);
-    const int levels[] = {6, 5, 5, 4, 3, 3, 2, 1, 1, 2, 0, 1};
-    for (int i = 0; i < size.x * size.y; ++i)
-        board(i % size.x, i / size.x) = i < 12 ? levels[i] : 0;
-    CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
-    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 345);
-    for (EMetaSystemType t : {EMetaSystemType::Balls, EMetaSystemType::Upgrades,
-                              EMetaSystemType::DailyRewards, EMetaSystemType::DailyQuests})
-        progress.MetaSystemsData().AddMetaSystem(t);
-    progress.DailyRewardsData().SetLastDateInGame();
-    progress.DailyRewardsData().AdditionalDailyRewardsCountReceived();
-    progress.Save();
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
-    Engine::KeyValueStore::Instance().Close();
+    Testing::StoreReturningPlayer(dir, [](Progress::PlayerProgress& progress) {
+        progress.SetCompletedLevels(4);
+        for (const Talents::TalentID& id : {Talents::TalentID{0, -1, -1}, Talents::TalentID{1, -1, -1},
+                                            Talents::TalentID{2, -1, -1}, Talents::TalentID{2, 1, 0}})
+            progress.TalentsData().PurchaseTalent(id);
+        progress.BallsData().UpgradeInventoryLevel();
+        const glm::ivec2 size = Global::BallsParameters().InventorySizes().at(1);
+        Matrix<int32_t>& board = progress.BallsData().Balls();
+        board.Resize(size.x, size.y);
+        const int levels[] = {6, 5, 5, 4, 3, 3, 2, 1, 1, 2, 0, 1};
+        for (int i = 0; i < size.x * size.y; ++i)
+            board(i % size.x, i / size.x) = i < 12 ? levels[i] : 0;
+        CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
+        CurrencyTypeExtensions::Add(ECurrencyType::Hard, 345);
+        for (EMetaSystemType t : {EMetaSystemType::Balls, EMetaSystemType::Upgrades,
+                                  EMetaSystemType::DailyRewards, EMetaSystemType::DailyQuests})
+            progress.MetaSystemsData().AddMetaSystem(t);
+    });
 }
 
 class LobbyScreenshot : public ::testing::TestWithParam<Shot> {};

@@ -57,34 +57,23 @@ void PrintTo(const Shot& shot, std::ostream* os) {
 /// A returning player on level 10 in the second rank (60 crowns), three pictures of the first pack and
 /// one of the second won, the first pack's second picture as avatar; today's reward already claimed.
 void StoreReturningPlayer(const std::filesystem::path& dir) {
-    ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
-    Progress::PlayerProgress& progress = Global::PlayerProgress();
-    progress.SetFirstLevelFinished();
-    // Past the guided tutorials, so none holds the lobby.
-    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
-                   Tutorials::ETutorialType::Content})
-        progress.TutorialsData().CompleteTutorial(t);
-    progress.SetCompletedLevels(9);
-    CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
-    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 45);
-    for (EMetaSystemType t :
-         {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
-          EMetaSystemType::DailyQuests, EMetaSystemType::Achievements, EMetaSystemType::Content,
-          EMetaSystemType::BattlePass})
-        progress.MetaSystemsData().AddMetaSystem(t);
-    progress.ContentData().SetCompletedLevels(1, 3);
-    progress.ContentData().PurchaseContentPack(2);
-    progress.ContentData().SetCompletedLevels(2, 1);
-    progress.RanksData().SetPlayerName(kName);
-    progress.RanksData().AddPlayerPoints(60);
-    progress.RanksData().SetPlayerAvatar(Ranks::AvatarID(1, 1));
-    progress.BallsData().SetLevel(0, 0, 2);
-    progress.DailyRewardsData().SetLastDateInGame();
-    progress.DailyRewardsData().AdditionalDailyRewardsCountReceived();
-    progress.Save();
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
-    Engine::KeyValueStore::Instance().Close();
+    Testing::StoreReturningPlayer(dir, [](Progress::PlayerProgress& progress) {
+        progress.SetCompletedLevels(9);
+        CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
+        CurrencyTypeExtensions::Add(ECurrencyType::Hard, 45);
+        for (EMetaSystemType t :
+             {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
+              EMetaSystemType::DailyQuests, EMetaSystemType::Achievements, EMetaSystemType::Content,
+              EMetaSystemType::BattlePass})
+            progress.MetaSystemsData().AddMetaSystem(t);
+        progress.ContentData().SetCompletedLevels(1, 3);
+        progress.ContentData().PurchaseContentPack(2);
+        progress.ContentData().SetCompletedLevels(2, 1);
+        progress.RanksData().SetPlayerName(kName);
+        progress.RanksData().AddPlayerPoints(60);
+        progress.RanksData().SetPlayerAvatar(Ranks::AvatarID(1, 1));
+        progress.BallsData().SetLevel(0, 0, 2);
+    });
 }
 
 class ProfileScreenshot : public ::testing::TestWithParam<Shot> {};
