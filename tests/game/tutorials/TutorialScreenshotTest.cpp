@@ -10,7 +10,6 @@
 
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
-#include "engine/localization/Localization.h"
 #include "engine/render/Image.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UI.h"
@@ -30,10 +29,6 @@
 #include "game/ui/lobby/pages/LobbyBattlePage.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <functional>
-#include <iostream>
 
 using namespace Orvane;
 using MetaSystems::EMetaSystemType;

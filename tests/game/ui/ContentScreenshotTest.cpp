@@ -9,15 +9,10 @@
 
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
-#include "engine/localization/Localization.h"
-#include "engine/render/Image.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UI.h"
 #include "game/content/ContentManager.h"
-#include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/ObjectPool.h"
-#include "game/core/Statics.h"
 #include "game/gameplay/Cube.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/ui/LevelCompletedScreen.h"
@@ -26,7 +21,6 @@
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/CommonScreens.h"
-#include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/content/ContentEntries.h"
 #include "game/ui/lobby/LobbyScreen.h"
@@ -35,9 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <functional>
-#include <iostream>
 
 using namespace Orvane;
 using MetaSystems::EMetaSystemType;

@@ -11,15 +11,10 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
-#include "engine/input/Input.h"
 #include "engine/localization/Localization.h"
-#include "engine/render/Image.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UI.h"
 #include "game/balls/BallsParameters.h"
-#include "game/core/EventBus.h"
 #include "game/core/Global.h"
-#include "game/core/Statics.h"
 #include "game/debug/AutoplayBot.h"
 #include "game/meta/MetaSystemsController.h"
 #include "game/progress/BallsData.h"
@@ -27,7 +22,6 @@
 #include "game/progress/PlayerProgress.h"
 #include "game/talents/ui/TalentNodeUI.h"
 #include "game/ui/CommonScreens.h"
-#include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/lobby/LobbyScreen.h"
 #include "game/ui/lobby/NewMetaSystemScreen.h"
@@ -37,8 +31,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <functional>
 #include <ostream>
 
 using namespace Orvane;

@@ -11,13 +11,8 @@
 #include "support/GameScreenshots.h"
 
 #include "engine/app/App.h"
-#include "engine/input/Input.h"
-#include "engine/localization/Localization.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UI.h"
-#include "game/core/EventBus.h"
 #include "game/core/Global.h"
-#include "game/core/Statics.h"
 #include "game/meta/MetaSystemsController.h"
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
@@ -32,10 +27,6 @@
 #include "game/ui/lobby/pages/LobbyContentPage.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <functional>
-#include <iostream>
 
 using namespace Orvane;
 using MetaSystems::EMetaSystemType;
