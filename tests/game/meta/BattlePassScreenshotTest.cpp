@@ -34,30 +34,6 @@ using namespace Orvane;
 
 namespace {
 
-/// Every shown text of the screen is laid out whole, readable and on screen.
-void ExpectReadable(Engine::GameObject& root, int width, int height) {
-    std::vector<Engine::UI::Label*> labels;
-    root.GetComponentsInChildren(labels);
-    int checked = 0;
-    for (Engine::UI::Label* l : labels) {
-        if (l->GetText().empty() || Engine::UI::CanvasGroup::EffectiveAlpha(l->GetGameObject()) < 0.5f)
-            continue;
-        // Entries scrolled out of the list are masked, not on screen.
-        const Engine::UI::Rect r = l->GetRectTransform().ScreenRect();
-        if (r.YMax() < 0.0f || r.Y > static_cast<float>(height)) continue;
-        SCOPED_TRACE(Engine::UI::ObjectPath(l->GetGameObject()) + ": " + l->GetText());
-        auto laid = l->Layout();
-        EXPECT_TRUE(laid.layout->Fits);
-        EXPECT_FALSE(laid.layout->Truncated);
-        EXPECT_EQ(laid.layout->MissingGlyphs, 0);
-        EXPECT_GE(laid.layout->UsedSize, 14.0f);
-        EXPECT_GE(r.X, -0.5f);
-        EXPECT_LE(r.XMax(), static_cast<float>(width) + 0.5f);
-        ++checked;
-    }
-    EXPECT_GT(checked, 0);
-}
-
 struct Shot {
     const char* language;
     int width, height;
@@ -110,7 +86,7 @@ TEST_P(BattlePassScreenshot, LadderAnnouncementAndResultWithSeasonExperience) {
     frames(60);
     auto* alert = lobby->GetGameObject().GetComponentInChildren<BattlePass::BattlePassAlertIndicator>();
     ASSERT_TRUE(alert && alert->IsShown());
-    ExpectReadable(lobby->GetGameObject(), shot.width, shot.height);
+    Testing::ExpectTextsFit(lobby->GetGameObject(), shot.width, shot.height);
     ASSERT_TRUE(app.WriteScreenshot(dir / ("lobby" + suffix)));
     EXPECT_GT(Testing::Spread(dir / ("lobby" + suffix)), 0.2f);
     ui->DestroyAllScreens();
@@ -125,7 +101,7 @@ TEST_P(BattlePassScreenshot, LadderAnnouncementAndResultWithSeasonExperience) {
     EXPECT_TRUE(ladder->IsShown());
     EXPECT_EQ(ladder->FocusedStage(), 1);
     EXPECT_EQ(ladder->StageElement(1)->FreeCell()->State(), BattlePass::EBattlePassRewardState::ReadyToClaim);
-    ExpectReadable(ladder->GetGameObject(), shot.width, shot.height);
+    Testing::ExpectTextsFit(ladder->GetGameObject(), shot.width, shot.height);
     ASSERT_TRUE(app.WriteScreenshot(dir / ("ladder" + suffix)));
     EXPECT_GT(Testing::Spread(dir / ("ladder" + suffix)), 0.2f);
     ui->DestroyAllScreens();
@@ -135,7 +111,7 @@ TEST_P(BattlePassScreenshot, LadderAnnouncementAndResultWithSeasonExperience) {
     ASSERT_NE(start, nullptr);
     frames(50);
     EXPECT_TRUE(start->IsShown());
-    ExpectReadable(start->GetGameObject(), shot.width, shot.height);
+    Testing::ExpectTextsFit(start->GetGameObject(), shot.width, shot.height);
     ASSERT_TRUE(app.WriteScreenshot(dir / ("season_start" + suffix)));
     EXPECT_GT(Testing::Spread(dir / ("season_start" + suffix)), 0.2f);
     ui->DestroyAllScreens();
@@ -164,7 +140,7 @@ TEST_P(BattlePassScreenshot, LadderAnnouncementAndResultWithSeasonExperience) {
     EXPECT_TRUE(card->Icon() && card->Icon()->GetGameObject().ActiveSelf()) << "the season's experience icon";
     EXPECT_EQ(Global::PlayerProgress().BattlePassData().SeasonExperience(),
               experience + card->Shown().Amount);
-    ExpectReadable(completed->GetGameObject(), shot.width, shot.height);
+    Testing::ExpectTextsFit(completed->GetGameObject(), shot.width, shot.height);
     ASSERT_TRUE(app.WriteScreenshot(dir / ("level_completed" + suffix)));
     EXPECT_GT(Testing::Spread(dir / ("level_completed" + suffix)), 0.2f);
     std::cout << "[ screenshot ] " << dir.string() << "\n";

@@ -31,7 +31,7 @@
 #include "game/ui/lobby/LobbyScreen.h"
 #include "game/ui/lobby/pages/LobbyBattlePage.h"
 #include "support/EngineTest.h"
-#include "support/Screenshots.h"
+#include "support/GameScreenshots.h"
 
 #include "../gameplay/ShippedBattle.h"
 
@@ -205,27 +205,16 @@ TEST(MetaScreenshot, TheQuestBannerTheQuestsPopupAndTheAchievementsPopup) {
 /// A returning player on level 7 (quests and achievements open) to whom every system open by then has
 /// been announced and who has taken today's daily reward (so nothing covers the lobby when it comes up).
 void StoreReturningPlayer(const std::filesystem::path& dir) {
-    ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
-    Progress::PlayerProgress& progress = Global::PlayerProgress();
-    progress.SetFirstLevelFinished();
-    // Past the guided tutorials, so none holds the lobby.
-    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
-                   Tutorials::ETutorialType::Content})
-        progress.TutorialsData().CompleteTutorial(t);
-    progress.SetCompletedLevels(6);
-    CurrencyTypeExtensions::Add(ECurrencyType::Soft, 8240);
-    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 120);
-    using MetaSystems::EMetaSystemType;
-    for (EMetaSystemType t :
-         {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
-          EMetaSystemType::DailyQuests, EMetaSystemType::Achievements})
-        progress.MetaSystemsData().AddMetaSystem(t);
-    progress.DailyRewardsData().SetLastDateInGame();
-    progress.DailyRewardsData().AdditionalDailyRewardsCountReceived();
-    progress.Save();
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
-    Engine::KeyValueStore::Instance().Close();
+    Testing::StoreReturningPlayer(dir, [](Progress::PlayerProgress& progress) {
+        progress.SetCompletedLevels(6);
+        CurrencyTypeExtensions::Add(ECurrencyType::Soft, 8240);
+        CurrencyTypeExtensions::Add(ECurrencyType::Hard, 120);
+        using MetaSystems::EMetaSystemType;
+        for (EMetaSystemType t :
+             {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
+              EMetaSystemType::DailyQuests, EMetaSystemType::Achievements})
+            progress.MetaSystemsData().AddMetaSystem(t);
+    });
 }
 
 TEST(MetaScreenshot, TheLobbyBadgesAndThePopupsItsButtonsOpen) {

@@ -5,19 +5,14 @@
 // be flat. The PNGs are written to content-screens/ under the test's working folder
 // (build/<preset>/tests/) for a person to look at. Skipped when no GL context can be made.
 #include "support/EngineTest.h"
-#include "support/Screenshots.h"
+#include "support/GameScreenshots.h"
 
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
-#include "engine/localization/Localization.h"
-#include "engine/render/Image.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UI.h"
 #include "game/content/ContentManager.h"
-#include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/ObjectPool.h"
-#include "game/core/Statics.h"
 #include "game/gameplay/Cube.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/ui/LevelCompletedScreen.h"
@@ -26,7 +21,6 @@
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/CommonScreens.h"
-#include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/content/ContentEntries.h"
 #include "game/ui/lobby/LobbyScreen.h"
@@ -35,9 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <functional>
-#include <iostream>
 
 using namespace Orvane;
 using MetaSystems::EMetaSystemType;
@@ -55,59 +46,23 @@ void PrintTo(const Shot& shot, std::ostream* os) {
     *os << shot.name << " " << shot.width << "x" << shot.height << " " << shot.language;
 }
 
-/// Every shown text under `root` is laid out whole, readable and inside the screen.
-void ExpectTextsFit(Engine::GameObject& root, int width, int height) {
-    std::vector<Engine::UI::Label*> labels;
-    root.GetComponentsInChildren(labels);
-    int checked = 0;
-    for (Engine::UI::Label* l : labels) {
-        if (l->GetText().empty() || Engine::UI::CanvasGroup::EffectiveAlpha(l->GetGameObject()) < 0.5f)
-            continue;
-        const Engine::UI::Rect r = l->GetRectTransform().ScreenRect();
-        // Entries scrolled out of the list are clipped, not shown.
-        if (r.Y > static_cast<float>(height) || r.YMax() < 0.0f) continue;
-        SCOPED_TRACE(Engine::UI::ObjectPath(l->GetGameObject()) + ": " + l->GetText());
-        auto laid = l->Layout();
-        EXPECT_TRUE(laid.layout->Fits);
-        EXPECT_FALSE(laid.layout->Truncated);
-        EXPECT_EQ(laid.layout->MissingGlyphs, 0);
-        EXPECT_GE(laid.layout->UsedSize, 14.0f);
-        EXPECT_GE(r.X, -0.5f);
-        EXPECT_LE(r.XMax(), static_cast<float>(width) + 0.5f);
-        ++checked;
-    }
-    EXPECT_GT(checked, 0);
-}
-
 /// A returning player on level 10 with 45 gems, every system announced, two levels of the first
 /// pack won and that pack liked.
 void StoreReturningPlayer(const std::filesystem::path& dir) {
-    ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
-    Progress::PlayerProgress& progress = Global::PlayerProgress();
-    progress.SetFirstLevelFinished();
-    // Past the guided tutorials, so none holds the lobby.
-    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
-                   Tutorials::ETutorialType::Content})
-        progress.TutorialsData().CompleteTutorial(t);
-    progress.SetCompletedLevels(9);
-    CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
-    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 45);
-    for (EMetaSystemType t :
-         {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
-          EMetaSystemType::DailyQuests, EMetaSystemType::Achievements, EMetaSystemType::Content,
-          EMetaSystemType::BattlePass})
-        progress.MetaSystemsData().AddMetaSystem(t);
-    progress.ContentData().SetCompletedLevels(1, 2);
-    progress.ContentData().SwitchLike(1);
-    progress.BallsData().SetLevel(0, 0, 2);
-    progress.BallsData().SetLevel(1, 0, 5);
-    // Today's reward is already claimed, so the calendar stays shut.
-    progress.DailyRewardsData().SetLastDateInGame();
-    progress.DailyRewardsData().AdditionalDailyRewardsCountReceived();
-    progress.Save();
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
-    Engine::KeyValueStore::Instance().Close();
+    Testing::StoreReturningPlayer(dir, [](Progress::PlayerProgress& progress) {
+        progress.SetCompletedLevels(9);
+        CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
+        CurrencyTypeExtensions::Add(ECurrencyType::Hard, 45);
+        for (EMetaSystemType t :
+             {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
+              EMetaSystemType::DailyQuests, EMetaSystemType::Achievements, EMetaSystemType::Content,
+              EMetaSystemType::BattlePass})
+            progress.MetaSystemsData().AddMetaSystem(t);
+        progress.ContentData().SetCompletedLevels(1, 2);
+        progress.ContentData().SwitchLike(1);
+        progress.BallsData().SetLevel(0, 0, 2);
+        progress.BallsData().SetLevel(1, 0, 5);
+    });
 }
 
 class ContentScreenshot : public ::testing::TestWithParam<Shot> {};
@@ -115,58 +70,16 @@ class ContentScreenshot : public ::testing::TestWithParam<Shot> {};
 TEST_P(ContentScreenshot, PacksLevelsAndAPictureInPlay) {
     const Shot& shot = GetParam();
     Testing::TempDir data;
-    const std::filesystem::path dir = std::filesystem::current_path() / "content-screens";
-    std::filesystem::create_directories(dir);
-    auto file = [&](const char* name) {
-        return dir / (std::string(name) + "_" + std::to_string(shot.width) + "x" +
-                      std::to_string(shot.height) + "_" + shot.language + ".png");
-    };
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
+    Testing::GameShotRun run("content-screens", shot.width, shot.height, shot.language);
     StoreReturningPlayer(data.Path());
-    const char* before = std::getenv("LC_ALL");
-    const std::string saved = before ? before : "";
-    setenv("LC_ALL", std::string(shot.language) == "Russian" ? "ru_RU.UTF-8" : "en_US.UTF-8", 1);
-    Engine::AppOptions options =
-        Testing::OffscreenOptions(file("content_packs"), data.Path(), shot.width, shot.height);
-    options.startScene = "Scenes/Start";
-    Engine::App app(options);
-    if (!app.Init() || !app.Device()) {
-        app.Shutdown();
-        GTEST_SKIP() << "no GL context here";
-    }
-    Testing::PinLoadedLibraries();
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i)
-            app.Frame();
-    };
-    auto frameUntil = [&](const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i)
-            app.Frame();
-        return done();
-    };
-    auto tap = [&](Engine::GameObject& o) {
-        const glm::vec2 at = Engine::UI::RectTransform::Of(o).ScreenRect().Center();
-        Engine::Input::InjectDown(at);
-        app.Frame();
-        Engine::Input::InjectUp(at);
-        app.Frame();
-    };
-    auto take = [&](const char* name) {
-        ASSERT_TRUE(app.WriteScreenshot(file(name)));
-        EXPECT_GT(Testing::Spread(file(name)), 0.2f);
-        std::cout << "[ screenshot ] " << file(name).string() << "\n";
-    };
+    if (!run.Start(data.Path(), "content_packs")) GTEST_SKIP() << "no GL context here";
     UI::UIController* ui = UI::UIController::Instance();
     ASSERT_NE(ui, nullptr);
     auto lobby = [&] { return ui->GetScreen<UI::LobbyScreen>(); };
-    ASSERT_TRUE(frameUntil(
-        [&] { return lobby() && lobby()->IsShown() && !ui->IsOnScreen<UI::LoadingScreen>(); }, 600));
-    ASSERT_TRUE(frameUntil(
-        [&] { return ui->IsLobbyScreenActive() && Global::LobbyScreenQueueManager().IsIdle(); }, 240));
+    ASSERT_TRUE(run.WaitForIdleLobby());
 
-    tap(lobby()->ContentTab()->GetGameObject());
-    frames(20);
+    run.Tap(lobby()->ContentTab()->GetGameObject());
+    run.Frames(20);
     UI::Lobby::Pages::LobbyContentPage* page = lobby()->GetContentPage();
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->SpawnedPacks().size(), 3u);
@@ -176,39 +89,37 @@ TEST_P(ContentScreenshot, PacksLevelsAndAPictureInPlay) {
         << page->SpawnedPacks()[0]->ProgressLabel();
     EXPECT_TRUE(page->SpawnedPacks()[1]->PurchaseButton()->IsInteractable());
     EXPECT_FALSE(page->SpawnedPacks()[2]->PurchaseButton()->IsInteractable());
-    ExpectTextsFit(lobby()->GetGameObject(), shot.width, shot.height);
-    take("content_packs");
+    Testing::ExpectTextsFit(lobby()->GetGameObject(), shot.width, shot.height);
+    run.Take("content_packs");
     // The dear pack's button follows the gems: clickable as soon as they reach its price.
     CurrencyTypeExtensions::Add(ECurrencyType::Hard, 14);
     EXPECT_FALSE(page->SpawnedPacks()[2]->PurchaseButton()->IsInteractable());
     CurrencyTypeExtensions::Add(ECurrencyType::Hard, 1);
     EXPECT_TRUE(page->SpawnedPacks()[2]->PurchaseButton()->IsInteractable());
 
-    tap(page->SpawnedPacks()[0]->GetGameObject());
-    frames(20);
+    run.Tap(page->SpawnedPacks()[0]->GetGameObject());
+    run.Frames(20);
     ASSERT_TRUE(page->IsLevelsViewShown());
     ASSERT_EQ(page->SpawnedLevels().size(), 8u);
-    ExpectTextsFit(lobby()->GetGameObject(), shot.width, shot.height);
-    take("content_levels");
-    if (!shot.level) {
-        app.Shutdown();
-    } else {
-        tap(page->SpawnedLevels()[2]->GetGameObject());
-        ASSERT_TRUE(frameUntil(
+    Testing::ExpectTextsFit(lobby()->GetGameObject(), shot.width, shot.height);
+    run.Take("content_levels");
+    if (shot.level) {
+        run.Tap(page->SpawnedLevels()[2]->GetGameObject());
+        ASSERT_TRUE(run.FrameUntil(
             [&] {
                 Flow::LevelController* level = Flow::LevelController::Current();
                 return level && level->IsLaunched() && !ui->IsOnScreen<UI::LoadingScreen>();
             },
             900));
-        frames(30);
+        run.Frames(30);
         EXPECT_TRUE(Global::ContentManager().IsContentMode());
         // The first press runs the level; then an eighth of the cubes go, as if shot away (less than
         // the first perk step), and the block comes nearer.
         const glm::vec2 field(static_cast<float>(shot.width) * 0.5f, static_cast<float>(shot.height) * 0.3f);
         Engine::Input::InjectDown(field);
-        app.Frame();
+        run.App().Frame();
         Engine::Input::InjectUp(field);
-        frames(10);
+        run.Frames(10);
         std::vector<Gameplay::Cube*> cubes = ObjectPool<Gameplay::Cube>::GetList();
         ASSERT_GT(cubes.size(), 40u);
         std::sort(cubes.begin(), cubes.end(), [](Gameplay::Cube* a, Gameplay::Cube* b) {
@@ -216,34 +127,26 @@ TEST_P(ContentScreenshot, PacksLevelsAndAPictureInPlay) {
         });
         for (size_t i = 0; i < cubes.size() / 8; ++i)
             cubes[i]->DealDamage(cubes[i]->CurrentHealth());
-        frames(240);
-        take("content_level_in_play");
+        run.Frames(240);
+        run.Take("content_level_in_play");
         // The rest of the cubes go: the result screen pays the crowns of a first win.
         for (Gameplay::Cube* cube : std::vector<Gameplay::Cube*>(ObjectPool<Gameplay::Cube>::GetList()))
             if (!cube->IsDead()) cube->DealDamage(cube->CurrentHealth());
         // The perk choices of the cubes shot away come first; the first perk is taken each time.
-        ASSERT_TRUE(frameUntil(
+        ASSERT_TRUE(run.FrameUntil(
             [&] {
                 if (auto* perks = ui->GetScreen<UI::PerksScreen>();
                     perks && perks->IsShown() && !perks->IsHiding())
                     if (Engine::GameObject* button = perks->GetGameObject().Find("Card/Perks/PerkButton0"))
-                        tap(*button);
+                        run.Tap(*button);
                 auto* result = ui->GetScreen<UI::LevelCompletedScreen>();
                 return result && result->IsShown();
             },
             1200));
-        frames(60);
+        run.Frames(60);
         EXPECT_EQ(Global::PlayerProgress().ContentData().GetCompletedLevels(1), 3);
-        take("content_level_result");
-        app.Shutdown();
+        run.Take("content_level_result");
     }
-    if (before)
-        setenv("LC_ALL", saved.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
-    Engine::Localization::Clear();
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ContentScreenshot,

@@ -7,19 +7,14 @@
 // lobby-screens/ under the test's working folder (build/<preset>/tests/) for a person to look at.
 // Skipped when no GL context can be made.
 #include "support/EngineTest.h"
-#include "support/Screenshots.h"
+#include "support/GameScreenshots.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
-#include "engine/input/Input.h"
 #include "engine/localization/Localization.h"
-#include "engine/render/Image.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UI.h"
 #include "game/balls/BallsParameters.h"
-#include "game/core/EventBus.h"
 #include "game/core/Global.h"
-#include "game/core/Statics.h"
 #include "game/debug/AutoplayBot.h"
 #include "game/meta/MetaSystemsController.h"
 #include "game/progress/BallsData.h"
@@ -27,7 +22,6 @@
 #include "game/progress/PlayerProgress.h"
 #include "game/talents/ui/TalentNodeUI.h"
 #include "game/ui/CommonScreens.h"
-#include "game/ui/LobbyScreenQueueManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/lobby/LobbyScreen.h"
 #include "game/ui/lobby/NewMetaSystemScreen.h"
@@ -37,8 +31,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <functional>
 #include <ostream>
 
 using namespace Orvane;
@@ -117,35 +109,24 @@ void ExpectReadable(Engine::GameObject& root, int width, int height) {
 /// announced, with a board of several levels of balls (grown once by a talent) and a few talents, and
 /// who has taken today's daily reward (so nothing covers the lobby when it comes up).
 void StoreReturningPlayer(const std::filesystem::path& dir) {
-    ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
-    Progress::PlayerProgress& progress = Global::PlayerProgress();
-    progress.SetFirstLevelFinished();
-    // Past the guided tutorials, so none holds the lobby.
-    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
-                   Tutorials::ETutorialType::Content})
-        progress.TutorialsData().CompleteTutorial(t);
-    progress.SetCompletedLevels(4);
-    for (const Talents::TalentID& id : {Talents::TalentID{0, -1, -1}, Talents::TalentID{1, -1, -1},
-                                        Talents::TalentID{2, -1, -1}, Talents::TalentID{2, 1, 0}})
-        progress.TalentsData().PurchaseTalent(id);
-    progress.BallsData().UpgradeInventoryLevel();
-    const glm::ivec2 size = Global::BallsParameters().InventorySizes().at(1);
-    Matrix<int32_t>& board = progress.BallsData().Balls();
-    board.Resize(size.x, size.y);
-    const int levels[] = {6, 5, 5, 4, 3, 3, 2, 1, 1, 2, 0, 1};
-    for (int i = 0; i < size.x * size.y; ++i)
-        board(i % size.x, i / size.x) = i < 12 ? levels[i] : 0;
-    CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
-    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 345);
-    for (EMetaSystemType t : {EMetaSystemType::Balls, EMetaSystemType::Upgrades,
-                              EMetaSystemType::DailyRewards, EMetaSystemType::DailyQuests})
-        progress.MetaSystemsData().AddMetaSystem(t);
-    progress.DailyRewardsData().SetLastDateInGame();
-    progress.DailyRewardsData().AdditionalDailyRewardsCountReceived();
-    progress.Save();
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
-    Engine::KeyValueStore::Instance().Close();
+    Testing::StoreReturningPlayer(dir, [](Progress::PlayerProgress& progress) {
+        progress.SetCompletedLevels(4);
+        for (const Talents::TalentID& id : {Talents::TalentID{0, -1, -1}, Talents::TalentID{1, -1, -1},
+                                            Talents::TalentID{2, -1, -1}, Talents::TalentID{2, 1, 0}})
+            progress.TalentsData().PurchaseTalent(id);
+        progress.BallsData().UpgradeInventoryLevel();
+        const glm::ivec2 size = Global::BallsParameters().InventorySizes().at(1);
+        Matrix<int32_t>& board = progress.BallsData().Balls();
+        board.Resize(size.x, size.y);
+        const int levels[] = {6, 5, 5, 4, 3, 3, 2, 1, 1, 2, 0, 1};
+        for (int i = 0; i < size.x * size.y; ++i)
+            board(i % size.x, i / size.x) = i < 12 ? levels[i] : 0;
+        CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
+        CurrencyTypeExtensions::Add(ECurrencyType::Hard, 345);
+        for (EMetaSystemType t : {EMetaSystemType::Balls, EMetaSystemType::Upgrades,
+                                  EMetaSystemType::DailyRewards, EMetaSystemType::DailyQuests})
+            progress.MetaSystemsData().AddMetaSystem(t);
+    });
 }
 
 class LobbyScreenshot : public ::testing::TestWithParam<Shot> {};
@@ -153,57 +134,20 @@ class LobbyScreenshot : public ::testing::TestWithParam<Shot> {};
 TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
     const Shot& shot = GetParam();
     Testing::TempDir data;
-    const std::filesystem::path dir = std::filesystem::current_path() / "lobby-screens";
-    std::filesystem::create_directories(dir);
-    auto file = [&](Picture p) {
-        return dir / (std::string(NameOf(p)) + "_" + std::to_string(shot.width) + "x" +
-                      std::to_string(shot.height) + "_" + shot.language + ".png");
-    };
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
+    Testing::GameShotRun run("lobby-screens", shot.width, shot.height, shot.language);
     StoreReturningPlayer(data.Path());
-    // The language of the device decides; the test names it (and puts the locale back afterwards).
-    const char* before = std::getenv("LC_ALL");
-    const std::string saved = before ? before : "";
-    setenv("LC_ALL", std::string(shot.language) == "Russian" ? "ru_RU.UTF-8" : "en_US.UTF-8", 1);
-    Engine::AppOptions options =
-        Testing::OffscreenOptions(file(Picture::Battle), data.Path(), shot.width, shot.height);
-    options.startScene = "Scenes/Start";
-    Engine::App app(options);
-    if (!app.Init() || !app.Device()) {
-        app.Shutdown();
-        GTEST_SKIP() << "no GL context here";
-    }
-    Testing::PinLoadedLibraries();
+    if (!run.Start(data.Path(), NameOf(Picture::Battle))) GTEST_SKIP() << "no GL context here";
     ASSERT_EQ(Engine::Localization::CurrentLanguage(), shot.language);
-    auto frameUntil = [&](const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i)
-            app.Frame();
-        return done();
-    };
-    auto tap = [&](Engine::GameObject& o) {
-        const glm::vec2 at = Engine::UI::RectTransform::Of(o).ScreenRect().Center();
-        Engine::Input::InjectDown(at);
-        app.Frame();
-        Engine::Input::InjectUp(at);
-        app.Frame();
-    };
     UI::UIController* ui = UI::UIController::Instance();
     ASSERT_NE(ui, nullptr);
     auto lobby = [&] { return ui->GetScreen<UI::LobbyScreen>(); };
-    ASSERT_TRUE(frameUntil(
-        [&] { return lobby() && lobby()->IsShown() && !ui->IsOnScreen<UI::LoadingScreen>(); }, 600));
-
     auto take = [&](Picture p, Engine::GameObject& root) {
         SCOPED_TRACE(NameOf(p));
         ExpectReadable(root, shot.width, shot.height);
-        ASSERT_TRUE(app.WriteScreenshot(file(p)));
-        EXPECT_GT(Testing::Spread(file(p)), 0.2f);
-        std::cout << "[ screenshot ] " << file(p).string() << "\n";
+        run.Take(NameOf(p));
     };
-    ASSERT_TRUE(frameUntil(
-        [&] { return ui->IsLobbyScreenActive() && Global::LobbyScreenQueueManager().IsIdle(); }, 240));
-    app.Frame();
+    ASSERT_TRUE(run.WaitForIdleLobby());
+    run.App().Frame();
 
     for (Picture p : shot.pictures) {
         switch (p) {
@@ -215,26 +159,24 @@ TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
             UI::NewMetaSystemScreen::Present(*info);
             auto* announcement = ui->GetScreen<UI::NewMetaSystemScreen>();
             ASSERT_NE(announcement, nullptr);
-            ASSERT_TRUE(frameUntil([&] { return announcement->IsShown(); }, 60));
+            ASSERT_TRUE(run.FrameUntil([&] { return announcement->IsShown(); }, 60));
             take(p, announcement->GetGameObject());
             ui->DestroyScreen(announcement);
-            app.Frame();
+            run.App().Frame();
             break;
         }
         case Picture::Battle:
             take(p, lobby()->GetGameObject());
             break;
         case Picture::BallsPage:
-            tap(lobby()->BallsTab()->GetGameObject());
-            for (int i = 0; i < 20; ++i)
-                app.Frame();
+            run.Tap(lobby()->BallsTab()->GetGameObject());
+            run.Frames(20);
             take(p, lobby()->GetGameObject());
-            tap(lobby()->BattleTab()->GetGameObject());
+            run.Tap(lobby()->BattleTab()->GetGameObject());
             break;
         case Picture::TalentsPage:
-            tap(lobby()->TalentsTab()->GetGameObject());
-            for (int i = 0; i < 30; ++i)
-                app.Frame();
+            run.Tap(lobby()->TalentsTab()->GetGameObject());
+            run.Frames(30);
             ASSERT_FALSE(lobby()->GetUpgradesPage()->Lines().empty());
             take(p, lobby()->GetGameObject());
             break;
@@ -244,52 +186,41 @@ TEST_P(LobbyScreenshot, ReadsWellAndFitsTheScreen) {
             for (const auto& node : lobby()->GetUpgradesPage()->SpawnedNodes())
                 if (node->State() == Talents::ETalentState::Ready && !ready) ready = node.Get();
             ASSERT_NE(ready, nullptr);
-            tap(const_cast<Engine::GameObject&>(ready->GetGameObject()));
-            ASSERT_TRUE(frameUntil(
+            run.Tap(const_cast<Engine::GameObject&>(ready->GetGameObject()));
+            ASSERT_TRUE(run.FrameUntil(
                 [&] {
                     auto* s = ui->GetScreen<UI::TalentPurchasePopup>();
                     return s && s->IsShown();
                 },
                 120));
-            for (int i = 0; i < 10; ++i)
-                app.Frame();
+            run.Frames(10);
             take(p, ui->GetScreen<UI::TalentPurchasePopup>()->GetGameObject());
             ui->DestroyScreen(ui->GetScreen<UI::TalentPurchasePopup>());
-            app.Frame();
-            tap(lobby()->BattleTab()->GetGameObject());
+            run.App().Frame();
+            run.Tap(lobby()->BattleTab()->GetGameObject());
             break;
         }
         case Picture::StorePage:
             // A new game's free rewards are both ready with their dot on the tab; 345 gems cover every pack.
-            tap(lobby()->StoreTab()->GetGameObject());
-            for (int i = 0; i < 20; ++i)
-                app.Frame();
+            run.Tap(lobby()->StoreTab()->GetGameObject());
+            run.Frames(20);
             take(p, lobby()->GetGameObject());
-            tap(lobby()->BattleTab()->GetGameObject());
+            run.Tap(lobby()->BattleTab()->GetGameObject());
             break;
         case Picture::Settings: {
-            tap(*lobby()->GetGameObject().Find("SafeArea/TopBar/SettingsButton"));
-            ASSERT_TRUE(frameUntil(
+            run.Tap(*lobby()->GetGameObject().Find("SafeArea/TopBar/SettingsButton"));
+            ASSERT_TRUE(run.FrameUntil(
                 [&] {
                     auto* s = ui->GetScreen<UI::SettingsPopup>();
                     return s && s->IsShown();
                 },
                 120));
-            for (int i = 0; i < 10; ++i)
-                app.Frame();
+            run.Frames(10);
             take(p, ui->GetScreen<UI::SettingsPopup>()->GetGameObject());
             break;
         }
         }
     }
-    app.Shutdown();
-    if (before)
-        setenv("LC_ALL", saved.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
-    Engine::Localization::Clear();
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,16 +8,11 @@
 // under the test's working folder (build/<preset>/tests/) for a person to look at. Skipped when no GL
 // context can be made.
 #include "support/EngineTest.h"
-#include "support/Screenshots.h"
+#include "support/GameScreenshots.h"
 
 #include "engine/app/App.h"
-#include "engine/input/Input.h"
-#include "engine/localization/Localization.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UI.h"
-#include "game/core/EventBus.h"
 #include "game/core/Global.h"
-#include "game/core/Statics.h"
 #include "game/meta/MetaSystemsController.h"
 #include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
@@ -32,10 +27,6 @@
 #include "game/ui/lobby/pages/LobbyContentPage.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <functional>
-#include <iostream>
 
 using namespace Orvane;
 using MetaSystems::EMetaSystemType;
@@ -54,60 +45,26 @@ void PrintTo(const Shot& shot, std::ostream* os) {
     *os << shot.name << " " << shot.width << "x" << shot.height << " " << shot.language;
 }
 
-/// Every shown text under `root` is laid out whole, readable and inside the screen.
-void ExpectTextsFit(Engine::GameObject& root, int width, int height) {
-    std::vector<Engine::UI::Label*> labels;
-    root.GetComponentsInChildren(labels);
-    int checked = 0;
-    for (Engine::UI::Label* l : labels) {
-        if (l->GetText().empty() || Engine::UI::CanvasGroup::EffectiveAlpha(l->GetGameObject()) < 0.5f)
-            continue;
-        const Engine::UI::Rect r = l->GetRectTransform().ScreenRect();
-        if (r.Y > static_cast<float>(height) || r.YMax() < 0.0f) continue;
-        SCOPED_TRACE(Engine::UI::ObjectPath(l->GetGameObject()) + ": " + l->GetText());
-        auto laid = l->Layout();
-        EXPECT_TRUE(laid.layout->Fits);
-        EXPECT_FALSE(laid.layout->Truncated);
-        EXPECT_EQ(laid.layout->MissingGlyphs, 0);
-        EXPECT_GE(laid.layout->UsedSize, 14.0f);
-        EXPECT_GE(r.X, -0.5f);
-        EXPECT_LE(r.XMax(), static_cast<float>(width) + 0.5f);
-        ++checked;
-    }
-    EXPECT_GT(checked, 0);
-}
-
 /// A returning player on level 10 in the second rank (60 crowns), three pictures of the first pack and
 /// one of the second won, the first pack's second picture as avatar; today's reward already claimed.
 void StoreReturningPlayer(const std::filesystem::path& dir) {
-    ASSERT_TRUE(Engine::KeyValueStore::Instance().Open(dir));
-    Progress::PlayerProgress& progress = Global::PlayerProgress();
-    progress.SetFirstLevelFinished();
-    // Past the guided tutorials, so none holds the lobby.
-    for (auto t : {Tutorials::ETutorialType::Balls, Tutorials::ETutorialType::Talents,
-                   Tutorials::ETutorialType::Content})
-        progress.TutorialsData().CompleteTutorial(t);
-    progress.SetCompletedLevels(9);
-    CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
-    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 45);
-    for (EMetaSystemType t :
-         {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
-          EMetaSystemType::DailyQuests, EMetaSystemType::Achievements, EMetaSystemType::Content,
-          EMetaSystemType::BattlePass})
-        progress.MetaSystemsData().AddMetaSystem(t);
-    progress.ContentData().SetCompletedLevels(1, 3);
-    progress.ContentData().PurchaseContentPack(2);
-    progress.ContentData().SetCompletedLevels(2, 1);
-    progress.RanksData().SetPlayerName(kName);
-    progress.RanksData().AddPlayerPoints(60);
-    progress.RanksData().SetPlayerAvatar(Ranks::AvatarID(1, 1));
-    progress.BallsData().SetLevel(0, 0, 2);
-    progress.DailyRewardsData().SetLastDateInGame();
-    progress.DailyRewardsData().AdditionalDailyRewardsCountReceived();
-    progress.Save();
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
-    Engine::KeyValueStore::Instance().Close();
+    Testing::StoreReturningPlayer(dir, [](Progress::PlayerProgress& progress) {
+        progress.SetCompletedLevels(9);
+        CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
+        CurrencyTypeExtensions::Add(ECurrencyType::Hard, 45);
+        for (EMetaSystemType t :
+             {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
+              EMetaSystemType::DailyQuests, EMetaSystemType::Achievements, EMetaSystemType::Content,
+              EMetaSystemType::BattlePass})
+            progress.MetaSystemsData().AddMetaSystem(t);
+        progress.ContentData().SetCompletedLevels(1, 3);
+        progress.ContentData().PurchaseContentPack(2);
+        progress.ContentData().SetCompletedLevels(2, 1);
+        progress.RanksData().SetPlayerName(kName);
+        progress.RanksData().AddPlayerPoints(60);
+        progress.RanksData().SetPlayerAvatar(Ranks::AvatarID(1, 1));
+        progress.BallsData().SetLevel(0, 0, 2);
+    });
 }
 
 class ProfileScreenshot : public ::testing::TestWithParam<Shot> {};
@@ -115,58 +72,16 @@ class ProfileScreenshot : public ::testing::TestWithParam<Shot> {};
 TEST_P(ProfileScreenshot, ThePanelAndTheProfilePopup) {
     const Shot& shot = GetParam();
     Testing::TempDir data;
-    const std::filesystem::path dir = std::filesystem::current_path() / "profile-screens";
-    std::filesystem::create_directories(dir);
-    auto file = [&](const char* name) {
-        return dir / (std::string(name) + "_" + std::to_string(shot.width) + "x" +
-                      std::to_string(shot.height) + "_" + shot.language + ".png");
-    };
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
+    Testing::GameShotRun run("profile-screens", shot.width, shot.height, shot.language);
     StoreReturningPlayer(data.Path());
-    const char* before = std::getenv("LC_ALL");
-    const std::string saved = before ? before : "";
-    setenv("LC_ALL", std::string(shot.language) == "Russian" ? "ru_RU.UTF-8" : "en_US.UTF-8", 1);
-    Engine::AppOptions options =
-        Testing::OffscreenOptions(file("profile_lobby"), data.Path(), shot.width, shot.height);
-    options.startScene = "Scenes/Start";
-    Engine::App app(options);
-    if (!app.Init() || !app.Device()) {
-        app.Shutdown();
-        GTEST_SKIP() << "no GL context here";
-    }
-    Testing::PinLoadedLibraries();
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i)
-            app.Frame();
-    };
-    auto frameUntil = [&](const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i)
-            app.Frame();
-        return done();
-    };
-    auto tap = [&](Engine::GameObject& o) {
-        const glm::vec2 at = Engine::UI::RectTransform::Of(o).ScreenRect().Center();
-        Engine::Input::InjectDown(at);
-        app.Frame();
-        Engine::Input::InjectUp(at);
-        app.Frame();
-    };
-    auto take = [&](const char* name) {
-        ASSERT_TRUE(app.WriteScreenshot(file(name)));
-        EXPECT_GT(Testing::Spread(file(name)), 0.2f);
-        std::cout << "[ screenshot ] " << file(name).string() << "\n";
-    };
+    if (!run.Start(data.Path(), "profile_lobby")) GTEST_SKIP() << "no GL context here";
     UI::UIController* ui = UI::UIController::Instance();
     ASSERT_NE(ui, nullptr);
     auto lobby = [&] { return ui->GetScreen<UI::LobbyScreen>(); };
-    ASSERT_TRUE(frameUntil(
-        [&] { return lobby() && lobby()->IsShown() && !ui->IsOnScreen<UI::LoadingScreen>(); }, 600));
-    ASSERT_TRUE(frameUntil(
-        [&] { return ui->IsLobbyScreenActive() && Global::LobbyScreenQueueManager().IsIdle(); }, 240));
+    ASSERT_TRUE(run.WaitForIdleLobby());
 
-    tap(lobby()->ContentTab()->GetGameObject());
-    frames(20);
+    run.Tap(lobby()->ContentTab()->GetGameObject());
+    run.Frames(20);
     UI::Lobby::Pages::LobbyContentPage* page = lobby()->GetContentPage();
     ASSERT_NE(page, nullptr);
     Ranks::PlayerInfoPanelUI* panel = page->PlayerInfoPanel();
@@ -174,38 +89,38 @@ TEST_P(ProfileScreenshot, ThePanelAndTheProfilePopup) {
     EXPECT_EQ(panel->PlayerNameLabel()->GetText(), kName);
     EXPECT_EQ(panel->PointsLabel(), "60");
     EXPECT_FALSE(panel->IsAnimating());
-    ExpectTextsFit(lobby()->GetGameObject(), shot.width, shot.height);
-    take("profile_lobby");
+    Testing::ExpectTextsFit(lobby()->GetGameObject(), shot.width, shot.height);
+    run.Take("profile_lobby");
 
     // The question mark beside the title: the page's hint.
     Engine::GameObject* hintButton = page->GetGameObject().Find("SafeArea/Packs/Hint");
     ASSERT_NE(hintButton, nullptr);
-    tap(*hintButton);
-    ASSERT_TRUE(frameUntil(
+    run.Tap(*hintButton);
+    ASSERT_TRUE(run.FrameUntil(
         [&] {
             auto* hint = ui->GetScreen<UI::ContentHintPopup>();
             return hint && hint->IsShown();
         },
         120));
-    ExpectTextsFit(ui->GetScreen<UI::ContentHintPopup>()->GetGameObject(), shot.width, shot.height);
-    take("content_hint");
-    tap(*ui->GetScreen<UI::ContentHintPopup>()->GetGameObject().Find("Card/Ok"));
-    ASSERT_TRUE(frameUntil([&] { return !ui->IsOnScreen<UI::ContentHintPopup>(); }, 120));
+    Testing::ExpectTextsFit(ui->GetScreen<UI::ContentHintPopup>()->GetGameObject(), shot.width, shot.height);
+    run.Take("content_hint");
+    run.Tap(*ui->GetScreen<UI::ContentHintPopup>()->GetGameObject().Find("Card/Ok"));
+    ASSERT_TRUE(run.FrameUntil([&] { return !ui->IsOnScreen<UI::ContentHintPopup>(); }, 120));
     // Closing it brings what the lobby had queued meanwhile (a new season of the pass): closed too.
-    ASSERT_TRUE(frameUntil(
+    ASSERT_TRUE(run.FrameUntil(
         [&] {
             if (ui->IsLobbyScreenActive() && Global::LobbyScreenQueueManager().IsIdle()) return true;
             std::vector<UI::PopupBase*> popups;
             ui->ScreensContainer()->GetGameObject().GetComponentsInChildren(popups);
             for (UI::PopupBase* p : popups)
                 if (p->IsShown() && !p->IsHiding() && !p->CloseButtons().empty() && p->CloseButtons().back())
-                    tap(p->CloseButtons().back()->GetGameObject());
+                    run.Tap(p->CloseButtons().back()->GetGameObject());
             return false;
         },
         600));
 
-    tap(panel->EditButton()->GetGameObject());
-    ASSERT_TRUE(frameUntil(
+    run.Tap(panel->EditButton()->GetGameObject());
+    ASSERT_TRUE(run.FrameUntil(
         [&] {
             auto* popup = ui->GetScreen<UI::PlayerProfilePopup>();
             return popup && popup->IsShown();
@@ -217,10 +132,10 @@ TEST_P(ProfileScreenshot, ThePanelAndTheProfilePopup) {
     EXPECT_EQ(popup->SelectedAvatar()->Avatar(), Ranks::AvatarID(1, 1));
     EXPECT_EQ(popup->NameField()->GetText(), kName);
     // The player starts to edit the name: the field takes the focus and shows its caret.
-    tap(popup->NameField()->GetGameObject());
+    run.Tap(popup->NameField()->GetGameObject());
     EXPECT_TRUE(popup->NameField()->IsFocused());
-    frames(10);
-    ExpectTextsFit(popup->GetGameObject(), shot.width, shot.height);
+    run.Frames(10);
+    Testing::ExpectTextsFit(popup->GetGameObject(), shot.width, shot.height);
     // The card grid lies inside the screen.
     const Engine::UI::Rect grid =
         Engine::UI::RectTransform::Of(popup->ScrollView()->GetGameObject()).ScreenRect();
@@ -228,19 +143,19 @@ TEST_P(ProfileScreenshot, ThePanelAndTheProfilePopup) {
     EXPECT_LE(grid.XMax(), static_cast<float>(shot.width));
     EXPECT_GE(grid.Y, 0.0f);
     EXPECT_LE(grid.YMax(), static_cast<float>(shot.height));
-    take("profile_popup");
+    run.Take("profile_popup");
     // Emptied and applied: the hint under the field, and the popup stays.
     popup->NameField()->SetText("");
-    tap(popup->ApplyButton()->GetGameObject());
-    frames(5);
+    run.Tap(popup->ApplyButton()->GetGameObject());
+    run.Frames(5);
     EXPECT_TRUE(popup->IsWrongNameHintShown());
-    ExpectTextsFit(popup->GetGameObject(), shot.width, shot.height);
-    take("profile_empty_name");
+    Testing::ExpectTextsFit(popup->GetGameObject(), shot.width, shot.height);
+    run.Take("profile_empty_name");
 
     // Back from a picture level that paid 50 crowns: the panel counts from 60 and pops in the third
     // rank (taken while the new rank is held large), the lobby deaf meanwhile.
     ui->DestroyAllScreens();
-    frames(2);
+    run.Frames(2);
     Global::RanksManager().Initialize(); // the points at the level's launch
     Global::RanksManager().AddPoints(50);
     UI::LobbyScreen* back = ui->ShowScreen<UI::LobbyScreen>(std::make_shared<UI::LobbyScreen::Parameters>());
@@ -248,22 +163,14 @@ TEST_P(ProfileScreenshot, ThePanelAndTheProfilePopup) {
     back->RestoreContentPage(1, 2);
     panel = back->GetContentPage()->PlayerInfoPanel();
     ASSERT_TRUE(panel->IsAnimating());
-    ASSERT_TRUE(frameUntil([&] { return panel->RankTitleLabel().rfind("3.", 0) == 0; }, 300));
-    frames(12);
+    ASSERT_TRUE(run.FrameUntil([&] { return panel->RankTitleLabel().rfind("3.", 0) == 0; }, 300));
+    run.Frames(12);
     EXPECT_TRUE(panel->IsAnimating());
     EXPECT_FALSE(back->GetCanvasGroup()->BlocksRaycasts());
-    take("profile_promotion");
-    ASSERT_TRUE(frameUntil([&] { return !panel->IsAnimating(); }, 600));
+    run.Take("profile_promotion");
+    ASSERT_TRUE(run.FrameUntil([&] { return !panel->IsAnimating(); }, 600));
     EXPECT_EQ(panel->PointsLabel(), "110");
     EXPECT_TRUE(back->GetCanvasGroup()->BlocksRaycasts());
-    app.Shutdown();
-    if (before)
-        setenv("LC_ALL", saved.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
-    Engine::Localization::Clear();
-    Statics::ResetAll();
-    EventBus::ClearAllListeners();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ProfileScreenshot,
