@@ -136,6 +136,39 @@ void BallFriendlyDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     btDiscreteDynamicsWorld::solveConstraints(info);
 }
 
+namespace {
+
+bool IsIdentity(const btMatrix3x3& m) {
+    return m[0] == btVector3(1, 0, 0) && m[1] == btVector3(0, 1, 0) && m[2] == btVector3(0, 0, 1);
+}
+
+} // namespace
+
+// Bullet gives each kinematic body, every step, the velocity that takes it from its last pose to this
+// one, turning the change of basis into an axis and angle. The block's cubes move every step without
+// turning: with both bases the identity that rotation comes to exactly zero, so only the plain
+// difference of positions is worked out (the same expression, so the same figures to the bit).
+void BallFriendlyDynamicsWorld::saveKinematicState(btScalar timeStep) {
+    if (timeStep == btScalar(0)) return; // Bullet leaves every body as it is then
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        const btTransform& now = body->getWorldTransform();
+        const btTransform& before = body->getInterpolationWorldTransform();
+        if (body->getMotionState() || !IsIdentity(now.getBasis()) || !IsIdentity(before.getBasis())) {
+            body->saveKinematicState(timeStep);
+            continue;
+        }
+        const btVector3 linear = (now.getOrigin() - before.getOrigin()) / timeStep;
+        const btVector3 angular(0, 0, 0);
+        body->setLinearVelocity(linear);
+        body->setAngularVelocity(angular);
+        body->setInterpolationLinearVelocity(linear);
+        body->setInterpolationAngularVelocity(angular);
+        body->setInterpolationWorldTransform(now);
+    }
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))

@@ -79,6 +79,7 @@ public:
 protected:
     void createPredictiveContacts(btScalar) override;
     void solveConstraints(btContactSolverInfo& info) override;
+    void saveKinematicState(btScalar timeStep) override;
 };
 
 /// Which pairs of Bullet objects may meet (PhysicsWorldBullet.cpp).

@@ -449,6 +449,31 @@ void ParticleWorld::Update(float dt) {
             if (inst.Alive) Step(inst, step);
 }
 
+void ParticleWorld::UpdateUnseen(float dt) {
+    if (!std::isfinite(dt) || dt <= 0.0f) return;
+    for (uint32_t i = 0; i < instances.size(); ++i) {
+        Instance& inst = instances[i];
+        if (!inst.Alive) continue;
+        inst.Time += dt;
+        bool ended = true;
+        for (const EmitterDef& d : inst.Def->Emitters) {
+            if (inst.Stopped) break;
+            if (d.Loop) {
+                ended = false;
+                break;
+            }
+            float last = d.Duration;
+            for (const auto& b : d.Bursts)
+                last = std::max(last, b.Time);
+            if (inst.Time < d.Delay + last + std::max(d.Lifetime.x, d.Lifetime.y)) {
+                ended = false;
+                break;
+            }
+        }
+        if (ended) Kill({i, inst.Generation});
+    }
+}
+
 void ParticleWorld::Collect(std::vector<ParticleView>& out) const {
     for (auto& inst : instances) {
         if (!inst.Alive) continue;

@@ -148,6 +148,10 @@ public:
     bool IsAlive(EffectId id) const;
     /// Advances every effect by `dt` seconds (negative or NaN is treated as 0, long steps are split).
     void Update(float dt);
+    /// Advances every effect's clock with no particles made, for a run that draws nothing: an effect
+    /// ends when its last emitter (bursts included) has stopped and its longest-lived particle would
+    /// have died; a stopped one ends at once.
+    void UpdateUnseen(float dt);
     void Clear();
 
     size_t LiveEffects() const;

@@ -340,7 +340,11 @@ const Render::Mesh* RenderSystem::GpuMesh(MeshRenderer& r) {
 
 void RenderSystem::LateUpdate() {
     RefreshMaterials();
-    particles->Update(Time::DeltaTime());
+    // With nothing to draw them (headless), particles are not worked out; effects keep their clocks.
+    if (renderer)
+        particles->Update(Time::DeltaTime());
+    else
+        particles->UpdateUnseen(Time::DeltaTime());
     for (ParticleEffect* e : Detail::ParticleEffects().Items()) {
         if (!e->follow || !particles->IsAlive(e->id)) continue;
         const Transform& t = e->GetTransform();

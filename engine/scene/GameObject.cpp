@@ -27,6 +27,7 @@ void GameObject::SetActive(bool value) {
         return;
     }
     activeSelf = value;
+    transform->MarkBranchChanged(true);
     Transform* p = transform->Parent();
     bool parentActive = !p || p->GetGameObject().ActiveInHierarchy();
     if (!parentActive) return;
@@ -41,6 +42,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, boo
     raw->gameObject = this;
     raw->transform = transform;
     components.push_back(std::move(component));
+    transform->MarkBranchChanged(true);
     World::Get().ComponentAttached(*raw, notify);
     return raw;
 }

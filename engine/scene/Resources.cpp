@@ -16,8 +16,14 @@ struct Key {
     bool operator<(const Key& o) const { return type != o.type ? type < o.type : path < o.path; }
 };
 
+struct Entry {
+    std::shared_ptr<const void> asset;
+    uint64_t lastUsed = 0; // the unload pass during which it was last asked for or held
+};
+
 struct Cache {
-    std::map<Key, std::shared_ptr<const void>> assets;
+    std::map<Key, Entry> assets;
+    uint64_t pass = 0;
     std::map<const void*, std::string> paths;
     std::set<Key> missing;
     std::filesystem::path root;
@@ -33,7 +39,9 @@ Cache& C() {
 
 std::shared_ptr<const void> Resources::Find(std::type_index type, std::string_view path) {
     auto it = C().assets.find(Key{type, std::string(path)});
-    return it == C().assets.end() ? nullptr : it->second;
+    if (it == C().assets.end()) return nullptr;
+    it->second.lastUsed = C().pass;
+    return it->second.asset;
 }
 
 bool Resources::IsKnownMissing(std::type_index type, std::string_view path) {
@@ -46,7 +54,7 @@ void Resources::MarkMissing(std::type_index type, std::string_view path) {
 
 void Resources::Store(std::type_index type, std::string_view path, std::shared_ptr<const void> asset) {
     C().paths[asset.get()] = std::string(path);
-    C().assets[Key{type, std::string(path)}] = std::move(asset);
+    C().assets[Key{type, std::string(path)}] = Entry{std::move(asset), C().pass};
 }
 
 std::string Resources::PathOf(const void* asset) {
@@ -56,13 +64,20 @@ std::string Resources::PathOf(const void* asset) {
 
 void Resources::UnloadUnused() {
     Cache& c = C();
+    // An asset nothing holds stays while it was asked for during the last few passes (one per scene
+    // change): the lobby, a level and the screens between them come back within a handful of changes,
+    // and reading and parsing them again at each return cost more than all the rest of a headless run's
+    // scene changes. What is kept is bounded by the assets of those few scenes.
+    constexpr uint64_t keptPasses = 8;
+    const uint64_t keepFrom = c.pass >= keptPasses - 1 ? c.pass - (keptPasses - 1) : 0;
+    ++c.pass;
     // Dropping one asset can free others it held, so repeat until nothing changes.
     bool dropped = true;
     while (dropped) {
         dropped = false;
         for (auto it = c.assets.begin(); it != c.assets.end();) {
-            if (it->second.use_count() == 1) {
-                c.paths.erase(it->second.get());
+            if (it->second.asset.use_count() == 1 && it->second.lastUsed < keepFrom) {
+                c.paths.erase(it->second.asset.get());
                 it = c.assets.erase(it);
                 dropped = true;
             } else {

@@ -8,8 +8,8 @@
 // has it called once its fields are read (checks across fields, naming the file). A missing
 // resource yields nullptr and one log line (once per path); a malformed one is reported with
 // its file and the JSON path of each bad field, and loads with defaults for those fields.
-// Asset<T> is the shared handle; assets stay cached while anything holds them
-// and UnloadUnused() drops the rest.
+// Asset<T> is the shared handle; assets stay cached while anything holds them, and
+// UnloadUnused() drops the rest once they have gone a whole pass without being asked for.
 #include "engine/scene/Reflect.h"
 
 #include <filesystem>
@@ -48,7 +48,8 @@ public:
 
     /// The resource path an asset was loaded from ("" if it was not loaded by path).
     static std::string PathOf(const void* asset);
-    /// Drops cached assets that nothing else holds; forgets known-missing paths.
+    /// Drops cached assets that nothing else holds and nobody asked for since the previous call;
+    /// forgets known-missing paths.
     static void UnloadUnused();
     /// Forgets every cached asset (tests, reloading).
     static void Clear();

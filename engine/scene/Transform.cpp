@@ -24,11 +24,17 @@ void Transform::MarkDirty() {
         c->MarkDirty();
 }
 
+void Transform::MarkBranchChanged(bool structure) {
+    for (Transform* t = this; t && (structure || !t->branchChanged); t = t->parent)
+        t->branchChanged = true;
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition = p;
     localDirty = true;
     dirty = false;
     MarkDirty();
+    if (!branchChanged) MarkBranchChanged();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
@@ -36,6 +42,7 @@ void Transform::SetLocalRotation(const glm::quat& q) {
     localDirty = true;
     dirty = false;
     MarkDirty();
+    if (!branchChanged) MarkBranchChanged();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
@@ -43,6 +50,7 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     localDirty = true;
     dirty = false;
     MarkDirty();
+    if (!branchChanged) MarkBranchChanged();
 }
 
 void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
@@ -52,6 +60,7 @@ void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotatio
     localDirty = true;
     dirty = false;
     MarkDirty();
+    if (!branchChanged) MarkBranchChanged();
 }
 
 glm::quat Transform::EulerToQuat(const glm::vec3& d) {
@@ -195,14 +204,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     glm::vec3 worldScale = LossyScale();
 
     World& world = World::Get();
-    if (parent)
+    if (parent) {
         std::erase(parent->children, this);
+        parent->MarkBranchChanged(true);
+    }
     else
         world.RemoveRoot(self.scene, &self);
 
     parent = newParent;
     if (parent) {
         parent->children.push_back(this);
+        MarkBranchChanged(true);
         self.scene = parent->GetGameObject().scene;
     } else {
         if (!self.scene || !self.scene->IsLoaded()) self.scene = world.ActiveScene();
@@ -266,6 +278,7 @@ void Transform::SetSiblingIndex(int index) {
         std::erase(list, this);
         index = std::clamp(index, 0, static_cast<int>(list.size()));
         list.insert(list.begin() + index, this);
+        MarkBranchChanged(true);
         return;
     }
     Scene* scene = GetGameObject().GetScene();

@@ -78,6 +78,16 @@ public:
     bool IsChildOf(const Transform* other) const;
     Transform* Root();
 
+    /// True when this object or anything below it may have changed in a way the UI's frame pass reads
+    /// (local pose, children added, removed or reordered, turned on or off, components attached) since
+    /// the pass last cleared it; the pass skips branches where it is false. New objects start true.
+    bool BranchChanged() const { return branchChanged; }
+    void ClearBranchChanged() const { branchChanged = false; }
+    /// Marks this object and its parents as changed. `structure` is for a change of the hierarchy or
+    /// of activity: then every parent is marked, even above one already marked (a branch that was off
+    /// during the pass keeps its mark while its parents are cleared).
+    void MarkBranchChanged(bool structure = false);
+
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
@@ -101,6 +111,7 @@ private:
     mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale{1.0f};
     mutable bool dirty = true;
+    mutable bool branchChanged = true;
 };
 
 } // namespace Engine

@@ -41,6 +41,7 @@ GameObject* World::NewObject(std::string name, Transform* parent, Scene* scene) 
     if (parent) {
         parent->children.push_back(o->transform);
         o->transform->parent = parent;
+        o->transform->MarkBranchChanged(true);
         o->scene = parent->GetGameObject().scene;
     } else {
         AddRoot(scene, o);
@@ -310,9 +311,10 @@ void World::DestroyObjectNow(GameObject* object) {
     if (ObjectTable::Resolve(id) != object) return;
     CallOnDestroyTree(*object);
     if (ObjectTable::Resolve(id) != object) return;
-    if (Transform* p = object->transform->parent)
+    if (Transform* p = object->transform->parent) {
         std::erase(p->children, object->transform);
-    else
+        p->MarkBranchChanged(true);
+    } else
         RemoveRoot(object->scene, object);
     object->transform->parent = nullptr;
     DeleteTree(object);

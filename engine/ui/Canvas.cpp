@@ -16,7 +16,9 @@ std::vector<Canvas*>& Registry() {
 }
 uint64_t gSequence = 0;
 
-/// Syncs every RectTransform top-down (sizes passed down) and notices groups whose children changed.
+/// Syncs the RectTransforms top-down (sizes passed down) and notices groups whose children changed. A
+/// branch where nothing changed and whose parent figures are the ones it was last synced with is
+/// skipped: syncing it would write nothing, and most of the screen is such branches in most frames.
 void SyncTree(RectTransform& rt, glm::vec2 parentSize, glm::vec2 parentPivot) {
     rt.SyncWith(parentSize, parentPivot);
     if (ILayoutGroup* g = rt.GetLayoutGroup(); g && g->ChildrenChanged()) MarkLayoutDirty(rt.GetGameObject());
@@ -26,14 +28,17 @@ void SyncTree(RectTransform& rt, glm::vec2 parentSize, glm::vec2 parentPivot) {
             for (Transform* c : t.Children()) {
                 GameObject& o = c->GetGameObject();
                 if (!o.ActiveSelf()) continue;
-                if (RectTransform* crt = RectTransform::Find(o))
-                    SyncTree(*crt, size, pivot);
-                else
+                if (RectTransform* crt = RectTransform::Find(o)) {
+                    if (!crt->SyncedWith(size, pivot)) SyncTree(*crt, size, pivot);
+                } else if (c->BranchChanged()) {
                     Children(*c, glm::vec2(0.0f), glm::vec2(0.5f));
+                    c->ClearBranchChanged();
+                }
             }
         }
     };
     Local::Children(rt.GetTransform(), size, rt.Pivot());
+    rt.GetTransform().ClearBranchChanged();
 }
 
 } // namespace

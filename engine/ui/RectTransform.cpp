@@ -51,6 +51,7 @@ void RectTransform::OnDisable() {
 void RectTransform::RegisterLayout(ILayoutElement* e, ILayoutController* c, ILayoutGroup* g,
                                    LayoutElement* le) {
     MarkLayoutDirty(GetGameObject());
+    GetTransform().MarkBranchChanged(true);
     if (e && std::find(layoutElements.begin(), layoutElements.end(), e) == layoutElements.end())
         layoutElements.push_back(e);
     if (c && std::find(layoutControllers.begin(), layoutControllers.end(), c) == layoutControllers.end()) {
@@ -72,6 +73,7 @@ void RectTransform::RegisterLayout(ILayoutElement* e, ILayoutController* c, ILay
 void RectTransform::UnregisterLayout(ILayoutElement* e, ILayoutController* c, ILayoutGroup* g,
                                      LayoutElement* le) {
     MarkLayoutDirty(GetGameObject());
+    GetTransform().MarkBranchChanged(true);
     if (e) std::erase(layoutElements, e);
     if (c) std::erase(layoutControllers, c);
     if (g && layoutGroup == g) layoutGroup = nullptr;
@@ -148,7 +150,15 @@ void RectTransform::SyncWith(glm::vec2 parentSize, glm::vec2 parentPivot) const 
     written = want;
     writtenRef = ref;
     syncedParent = parent;
+    syncedParentSize = parentSize;
+    syncedParentPivot = parentPivot;
     synced = true;
+}
+
+bool RectTransform::SyncedWith(glm::vec2 parentSize, glm::vec2 parentPivot) const {
+    const Transform& t = GetTransform();
+    return synced && !t.BranchChanged() && t.Parent() == syncedParent && parentSize == syncedParentSize &&
+           parentPivot == syncedParentPivot;
 }
 
 void RectTransform::Adopt() const {
@@ -170,6 +180,7 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     Adopt();
     if (anchoredPosition == v) return;
     anchoredPosition = v;
+    GetTransform().MarkBranchChanged();
     Sync();
 }
 
@@ -177,6 +188,7 @@ void RectTransform::SetAnchoredPositionAxis(int axis, float value) {
     Adopt();
     if (anchoredPosition[axis] == value) return;
     anchoredPosition[axis] = value;
+    GetTransform().MarkBranchChanged();
     Sync();
 }
 
@@ -185,6 +197,7 @@ void RectTransform::SetAnchorMin(glm::vec2 v) {
     Adopt();
     anchorMin = v;
     MarkLayoutDirty(GetGameObject());
+    GetTransform().MarkBranchChanged();
     Sync();
 }
 
@@ -193,6 +206,7 @@ void RectTransform::SetAnchorMax(glm::vec2 v) {
     Adopt();
     anchorMax = v;
     MarkLayoutDirty(GetGameObject());
+    GetTransform().MarkBranchChanged();
     Sync();
 }
 
@@ -202,6 +216,7 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     anchorMin = min;
     anchorMax = max;
     MarkLayoutDirty(GetGameObject());
+    GetTransform().MarkBranchChanged();
     Sync();
 }
 
@@ -210,6 +225,7 @@ void RectTransform::SetPivot(glm::vec2 v) {
     Adopt();
     pivot = v;
     MarkLayoutDirty(GetGameObject());
+    GetTransform().MarkBranchChanged();
     Sync();
 }
 
@@ -218,6 +234,7 @@ void RectTransform::SetSizeDelta(glm::vec2 v) {
     Adopt();
     sizeDelta = v;
     MarkLayoutDirty(GetGameObject());
+    GetTransform().MarkBranchChanged();
     Sync();
 }
 
@@ -240,6 +257,7 @@ void RectTransform::SetOffsetMin(glm::vec2 v) {
     sizeDelta -= offset;
     anchoredPosition += offset * (glm::vec2(1.0f) - pivot);
     MarkLayoutDirty(GetGameObject());
+    GetTransform().MarkBranchChanged();
     Sync();
 }
 
@@ -248,6 +266,7 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
     sizeDelta += offset;
     anchoredPosition += offset * pivot;
     MarkLayoutDirty(GetGameObject());
+    GetTransform().MarkBranchChanged();
     Sync();
 }
 

@@ -85,6 +85,9 @@ public:
     void Adopt() const;
     /// Sync with the parent's size and pivot already known (the per-frame pass).
     void SyncWith(glm::vec2 parentSize, glm::vec2 parentPivot) const;
+    /// True when the last sync had these parent figures and nothing in this branch changed since: a
+    /// sync of the branch would then change nothing.
+    bool SyncedWith(glm::vec2 parentSize, glm::vec2 parentPivot) const;
 
     // The UI components of this object, registered while they are enabled (the frame passes use them).
     Graphic* GetGraphic() const { return graphic; }
@@ -150,6 +153,8 @@ private:
     mutable bool synced = false;
     mutable glm::vec3 written{0.0f};
     mutable glm::vec2 writtenRef{0.0f};
+    mutable glm::vec2 syncedParentSize{0.0f};
+    mutable glm::vec2 syncedParentPivot{0.5f};
     mutable const Transform* syncedParent = nullptr;
     mutable const Transform* cachedParentTransform = nullptr;
     mutable Ref<RectTransform> cachedParentRect;

@@ -168,6 +168,28 @@ TEST(ParticleWorld, LoopingRateEmitsSteadilyUntilStopped) {
     EXPECT_FALSE(world.IsAlive(id));
 }
 
+// A run that draws nothing keeps only the clocks: an effect lasts as long as a drawn one could (its
+// last burst, then the longest life), a looping one until it is stopped, and no particle is made.
+TEST(ParticleWorld, UnseenEffectsKeepTheirClocksWithoutParticles) {
+    auto once = Parse(R"({"emitters": [{"delay": 0.5, "duration": 0.2, "lifetime": [0.3, 0.6],
+                                        "bursts": [{"time": 1.0, "count": 5}]}]})");
+    auto looping = Parse(R"({"emitters": [{"rate": 30, "loop": true, "duration": 1, "lifetime": 0.5}]})");
+    ASSERT_TRUE(once && looping);
+    ParticleWorld world;
+    EffectId a = world.Spawn(once, {});
+    EffectId b = world.Spawn(looping, {});
+    world.UpdateUnseen(2.05f); // 0.5 delay + 1.0 last burst + 0.6 longest life = 2.1
+    EXPECT_TRUE(world.IsAlive(a));
+    world.UpdateUnseen(0.1f);
+    EXPECT_FALSE(world.IsAlive(a));
+    world.UpdateUnseen(30.0f);
+    EXPECT_TRUE(world.IsAlive(b));
+    EXPECT_EQ(world.LiveParticles(), 0u);
+    world.Stop(b);
+    world.UpdateUnseen(1.0f / 60.0f);
+    EXPECT_FALSE(world.IsAlive(b));
+}
+
 TEST(ParticleWorld, AMissingEffectLogsItsNameAndSpawnsNothing) {
     EffectLibrary lib(Assets());
     ParticleWorld world(&lib);

@@ -56,6 +56,28 @@ TEST_F(Templates, LoadsOnceAndCaches) {
     EXPECT_EQ(Resources::PathOf(a.get()), "Parameters/Tuning");
 }
 
+// A scene change releases what nothing holds only once it has gone through eight changes without
+// being asked for, so the lobby and the levels it alternates with are not read again at every return.
+TEST_F(Templates, UnusedAssetsStayForEightScenesThenGo) {
+    WriteAsset("Parameters/Idle.json", R"({"speed": 1})");
+    WriteAsset("Parameters/Asked.json", R"({"speed": 2})");
+    WriteAsset("Parameters/Held.json", R"({"speed": 3})");
+    std::weak_ptr<const Tuning> idle = Resources::Load<Tuning>("Parameters/Idle");
+    std::weak_ptr<const Tuning> asked = Resources::Load<Tuning>("Parameters/Asked");
+    Asset<Tuning> held = Resources::Load<Tuning>("Parameters/Held");
+    for (int pass = 1; pass <= 8; ++pass) {
+        Resources::UnloadUnused();
+        ASSERT_FALSE(idle.expired()) << "dropped after " << pass << " passes";
+        EXPECT_EQ(Resources::Load<Tuning>("Parameters/Asked").get(), asked.lock().get());
+    }
+    Resources::UnloadUnused();
+    EXPECT_TRUE(idle.expired());
+    for (int pass = 0; pass < 8; ++pass)
+        Resources::UnloadUnused();
+    EXPECT_TRUE(asked.expired()) << "nobody asked since";
+    EXPECT_EQ(Resources::Load<Tuning>("Parameters/Held").get(), held.get());
+}
+
 TEST_F(Templates, TemplateProblemsNameFileAndPath) {
     WriteAsset("Templates/Bad.json", R"({
       "name": "Bad",

@@ -86,7 +86,8 @@ TEST_F(StartSceneTest, AFirstRunGoesStraightIntoTheFirstLevelAndTheFirstChangeUn
     Engine::Scene* start = Engine::SceneManager::GetSceneAt(0);
     Engine::Ref<Engine::GameObject> controller(StartSceneRoot("GameController"));
     ASSERT_TRUE(controller);
-    // An asset nothing holds: the release of unused assets at the first change drops it.
+    // An asset nothing holds: the release of unused assets at the first change keeps it, as it was
+    // asked for during the scene being left.
     std::weak_ptr<const Engine::Template> unused =
         Engine::Resources::Load<Engine::Template>("Scenes/Sandbox");
     ASSERT_FALSE(unused.expired());
@@ -99,7 +100,7 @@ TEST_F(StartSceneTest, AFirstRunGoesStraightIntoTheFirstLevelAndTheFirstChangeUn
     EXPECT_TRUE(controller);
     EXPECT_EQ(Engine::SceneManager::GetSceneAt(1)->Path(), "Scenes/Main");
     EXPECT_EQ(Engine::SceneManager::GetActiveScene(), Engine::SceneManager::GetSceneAt(1));
-    EXPECT_TRUE(unused.expired());
+    EXPECT_FALSE(unused.expired());
 
     // A new player: the first level is launched at once, no lobby, with the gameplay music.
     const Flow::LevelController* level = Flow::LevelController::Current();
