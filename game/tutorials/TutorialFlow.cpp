@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/core/CoroutinesHolder.h"
 #include "game/tutorials/TutorialsManager.h"
+#include "game/ui/lobby/LobbyScreen.h"
 
 namespace Orvane::Tutorials {
 
@@ -130,6 +131,7 @@ TutorialFlowBase::TutorialFlowBase() : self(std::make_shared<TutorialFlowBase*>(
 
 TutorialFlowBase::~TutorialFlowBase() {
     *self = nullptr;
+    EventBus::ScreenHidden.UnsubscribeAll(this);
 }
 
 void TutorialFlowBase::RunTutorial(std::function<void()> callback) {
@@ -146,24 +148,39 @@ void TutorialFlowBase::OnProcessStarted() {
     // Recorded before the first step: a tutorial cut short by closing the game is not shown again.
     TutorialTypeExtansions::SetCompleted(TutorialType());
     Engine::Log::Info("tutorial: {} starts", NameOf(TutorialType()));
+    started = true;
+    EventBus::ScreenHidden.Subscribe(this, [this](UI::ScreenBase* s) { OnScreenHidden(s); });
     RunNextStep();
+}
+
+void TutorialFlowBase::OnScreenHidden(UI::ScreenBase* screen) {
+    if (!started || finished || !dynamic_cast<UI::LobbyScreen*>(screen)) return;
+    Engine::Log::Info("tutorial: {} ends early: the lobby went away", NameOf(TutorialType()));
+    if (ITutorialStep* step = CurrentStep()) step->Dispose();
+    End();
+}
+
+void TutorialFlowBase::End() {
+    finished = true;
+    EventBus::ScreenHidden.UnsubscribeAll(this);
+    if (lobbyProcess) Global::LobbyScreenQueueManager().ReleaseProcess(lobbyProcess.get());
+    std::function<void()> callback = std::move(completionCallback);
+    completionCallback = nullptr;
+    if (callback) callback();
 }
 
 void TutorialFlowBase::RunNextStep() {
     std::vector<std::unique_ptr<ITutorialStep>> steps = TutorialSteps();
     if (currentStepIndex < 0 || static_cast<size_t>(currentStepIndex) >= steps.size()) {
-        finished = true;
-        if (lobbyProcess) Global::LobbyScreenQueueManager().ReleaseProcess(lobbyProcess.get());
         Engine::Log::Info("tutorial: {} is over", NameOf(TutorialType()));
-        std::function<void()> callback = std::move(completionCallback);
-        completionCallback = nullptr;
-        if (callback) callback();
+        End();
         return;
     }
     executedSteps.push_back(std::move(steps[static_cast<size_t>(currentStepIndex)]));
     ITutorialStep* step = executedSteps.back().get();
     ++currentStepIndex;
     step->Execute([this, step] {
+        if (finished) return; // ended early; the step was disposed of then
         step->Dispose();
         RunNextStep();
     });

@@ -10,7 +10,9 @@
 // the next one. So a step that finishes inside its own Execute goes straight on to the following step.
 // After the last step the queue is released and completionCallback runs. Steps that ran are kept until
 // the tutorial object goes, so a step is never destroyed while one of its own handlers is still on the
-// stack.
+// stack. Every step works on the lobby or a popup over it: when the lobby hides in the middle (a level
+// started from elsewhere), the step on screen is disposed of and the tutorial ends there, as after its
+// last step, instead of holding the queue for a screen that will not come.
 //
 // ITutorialStep: Execute(onFinish) starts the step, which calls onFinish once when done; Dispose()
 // removes everything the step added. The steps here take the screen type S they work on (a ScreenBase;
@@ -205,12 +207,16 @@ public:
 private:
     void OnProcessStarted();
     void RunNextStep();
+    void OnScreenHidden(UI::ScreenBase* screen);
+    /// Releases the queue and runs completionCallback (once).
+    void End();
 
     std::function<void()> completionCallback;
     UI::Lobby::LobbyScreenQueueManager::Process lobbyProcess;
     int currentStepIndex = 0;
     std::vector<std::unique_ptr<ITutorialStep>> executedSteps;
     std::shared_ptr<TutorialFlowBase*> self;
+    bool started = false;
     bool finished = false;
 };
 

@@ -265,6 +265,22 @@ TEST_F(TutorialsTest, ATutorialCutShortByClosingTheGameIsNotShownAgain) {
     EXPECT_EQ(Recorded(), std::vector<ETutorialType>{ETutorialType::Balls});
 }
 
+// A level started from elsewhere (the debug menu's level picker) hides the lobby under a highlight: the
+// tutorial ends there and gives the lobby queue back, instead of waiting for a click that cannot come.
+TEST_F(TutorialsTest, ATutorialWhoseLobbyHidesEndsAndReleasesTheQueue) {
+    Player(1, {EMetaSystemType::Balls});
+    Boot();
+    ASSERT_TRUE(StepUntil([] { return Focus().IsSet(); }, 900));
+    ASSERT_TRUE(AnyLayer());
+    Ui()->HideScreen<UI::LobbyScreen>();
+    ASSERT_TRUE(StepUntil([this] { return !finished.empty(); }, 300));
+    EXPECT_EQ(finished, std::vector<ETutorialType>{ETutorialType::Balls});
+    EXPECT_FALSE(Focus().IsSet());
+    EXPECT_FALSE(AnyLayer());
+    EXPECT_TRUE(Global::LobbyScreenQueueManager().Processes().empty());
+    EXPECT_EQ(Recorded(), std::vector<ETutorialType>{ETutorialType::Balls});
+}
+
 struct BoardCase {
     const char* name;
     std::vector<int> board;
