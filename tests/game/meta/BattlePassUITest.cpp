@@ -29,9 +29,7 @@ class BattlePassUI : public UITestBase {
 protected:
     void SetUp() override {
         UITestBase::SetUp();
-        Engine::Localization::LoadFolder(Engine::Application::AssetsDir() / "Localization");
-        Engine::Localization::SetLanguage("English");
-        ui = MakeCanvas();
+        ui = MakeCanvasWithTexts();
         ASSERT_NE(ui, nullptr);
         Global::PlayerProgress().SetCompletedLevels(10);
         // The battle pass's own start-up step: the manager, its experience row and its lobby button.

@@ -26,8 +26,7 @@ class DailyRewardsPopupTest : public UITestBase {
 protected:
     void SetUp() override {
         UITestBase::SetUp();
-        Engine::Localization::LoadFolder(Engine::Application::AssetsDir() / "Localization");
-        ui = MakeCanvas();
+        ui = MakeCanvasWithTexts(nullptr);
         ASSERT_NE(ui, nullptr);
         Global::DailyRewardsManager().SetScreens(std::make_unique<DailyRewardsScreens>());
     }

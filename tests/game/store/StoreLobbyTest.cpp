@@ -35,9 +35,7 @@ class StoreLobbyTest : public UITestBase {
 protected:
     void SetUp() override {
         UITestBase::SetUp();
-        Engine::Localization::LoadFolder(Engine::Application::AssetsDir() / "Localization");
-        Engine::Localization::SetLanguage("English");
-        ui = MakeCanvas();
+        ui = MakeCanvasWithTexts();
         ASSERT_NE(ui, nullptr);
         // A player of level 5: the store tab and the daily rewards are open.
         Global::PlayerProgress().SetCompletedLevels(4);

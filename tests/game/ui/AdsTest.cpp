@@ -30,8 +30,7 @@ class AdsTest : public UITestBase {
 protected:
     void SetUp() override {
         UITestBase::SetUp();
-        Engine::Localization::LoadFolder(Engine::Application::AssetsDir() / "Localization");
-        ui = MakeCanvas();
+        ui = MakeCanvasWithTexts(nullptr);
         ASSERT_NE(ui, nullptr);
         ads = &Global::AdsManager();
         ads->SetProvider(std::make_unique<PromoRewardedProvider>());

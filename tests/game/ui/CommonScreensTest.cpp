@@ -18,9 +18,7 @@ class CommonScreensTest : public UITestBase {
 protected:
     void SetUp() override {
         UITestBase::SetUp();
-        Engine::Localization::LoadFolder(Engine::Application::AssetsDir() / "Localization");
-        Engine::Localization::SetLanguage("English");
-        ui = MakeCanvas();
+        ui = MakeCanvasWithTexts();
         ASSERT_NE(ui, nullptr);
         log = std::make_unique<ScreenEventLog>();
     }

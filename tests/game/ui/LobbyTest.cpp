@@ -27,9 +27,7 @@ class LobbyTest : public UITestBase {
 protected:
     void SetUp() override {
         UITestBase::SetUp();
-        Engine::Localization::LoadFolder(Engine::Application::AssetsDir() / "Localization");
-        Engine::Localization::SetLanguage("English");
-        ui = MakeCanvas();
+        ui = MakeCanvasWithTexts();
         ASSERT_NE(ui, nullptr);
     }
     LobbyScreen* ShowLobby(std::function<void()> onStart = {}) {

@@ -32,9 +32,7 @@ class ProfileTest : public UITestBase {
 protected:
     void SetUp() override {
         UITestBase::SetUp();
-        Engine::Localization::LoadFolder(Engine::Application::AssetsDir() / "Localization");
-        Engine::Localization::SetLanguage("English");
-        ui = MakeCanvas();
+        ui = MakeCanvasWithTexts();
         ASSERT_NE(ui, nullptr);
         Global::ContentManager().Initialize();
         Global::RanksManager().Initialize();

@@ -4,6 +4,7 @@
 // helpers in screen pixels, and a recorder of the screen events of the bus.
 #include "support/GameTest.h"
 
+#include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/localization/Localization.h"
 #include "engine/scene/Template.h"
@@ -44,6 +45,12 @@ protected:
         if (!root) return nullptr;
         Engine::UI::Canvas::UpdateCanvases();
         return root->GetComponent<Orvane::UI::UIController>();
+    }
+    /// The shipped texts (in `language`; nullptr keeps the default one) and then the game canvas.
+    Orvane::UI::UIController* MakeCanvasWithTexts(const char* language = "English") {
+        Engine::Localization::LoadFolder(Engine::Application::AssetsDir() / "Localization");
+        if (language) Engine::Localization::SetLanguage(language);
+        return MakeCanvas();
     }
 
     /// The screen-pixel centre of an object's rectangle.
