@@ -18,7 +18,7 @@ struct Key {
 
 struct Entry {
     std::shared_ptr<const void> asset;
-    uint64_t lastUsed = 0; // the unload pass during which it was last asked for or held
+    uint64_t lastUsed = 0; // the unload pass during which it was last asked for
 };
 
 struct Cache {

@@ -207,19 +207,19 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent) {
         std::erase(parent->children, this);
         parent->MarkBranchChanged(true);
-    }
-    else
+    } else {
         world.RemoveRoot(self.scene, &self);
+    }
 
     parent = newParent;
     if (parent) {
         parent->children.push_back(this);
-        MarkBranchChanged(true);
         self.scene = parent->GetGameObject().scene;
     } else {
         if (!self.scene || !self.scene->IsLoaded()) self.scene = world.ActiveScene();
         world.AddRoot(self.scene, &self);
     }
+    MarkBranchChanged(true);
     // Children follow the parent's scene.
     std::vector<Transform*> stack(children.begin(), children.end());
     while (!stack.empty()) {
