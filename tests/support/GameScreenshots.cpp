@@ -5,6 +5,8 @@
 #include "game/core/EventBus.h"
 #include "game/core/Global.h"
 #include "game/core/Statics.h"
+#include "game/meta/MetaSystemsController.h"
+#include "game/progress/Currencies.h"
 #include "game/progress/PlayerProgress.h"
 #include "game/ui/CommonScreens.h"
 #include "game/ui/LobbyScreenQueueManager.h"
@@ -32,6 +34,17 @@ void StoreReturningPlayer(const std::filesystem::path& dir,
     Statics::ResetAll();
     EventBus::ClearAllListeners();
     Engine::KeyValueStore::Instance().Close();
+}
+
+void LevelTenWithEverySystem(Progress::PlayerProgress& progress) {
+    using MetaSystems::EMetaSystemType;
+    progress.SetCompletedLevels(9);
+    CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
+    CurrencyTypeExtensions::Add(ECurrencyType::Hard, 45);
+    for (EMetaSystemType t : {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
+                              EMetaSystemType::DailyQuests, EMetaSystemType::Achievements,
+                              EMetaSystemType::Content, EMetaSystemType::BattlePass})
+        progress.MetaSystemsData().AddMetaSystem(t);
 }
 
 GameShotRun::GameShotRun(std::string_view folder, int width, int height, std::string language,

@@ -19,6 +19,10 @@ namespace Testing {
 void StoreReturningPlayer(const std::filesystem::path& dir,
                           const std::function<void(Orvane::Progress::PlayerProgress&)>& fill);
 
+/// What the lobby screenshots start from: level 10 to play (nine completed), 12,480 coins, 45 gems and
+/// every system announced.
+void LevelTenWithEverySystem(Orvane::Progress::PlayerProgress& progress);
+
 /// A ShotRun of the game's start-up (see ShotRun), between clean game statics.
 class GameShotRun : public ShotRun {
 public:

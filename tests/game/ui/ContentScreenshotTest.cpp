@@ -50,14 +50,7 @@ void PrintTo(const Shot& shot, std::ostream* os) {
 /// pack won and that pack liked.
 void StoreReturningPlayer(const std::filesystem::path& dir) {
     Testing::StoreReturningPlayer(dir, [](Progress::PlayerProgress& progress) {
-        progress.SetCompletedLevels(9);
-        CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
-        CurrencyTypeExtensions::Add(ECurrencyType::Hard, 45);
-        for (EMetaSystemType t :
-             {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
-              EMetaSystemType::DailyQuests, EMetaSystemType::Achievements, EMetaSystemType::Content,
-              EMetaSystemType::BattlePass})
-            progress.MetaSystemsData().AddMetaSystem(t);
+        Testing::LevelTenWithEverySystem(progress);
         progress.ContentData().SetCompletedLevels(1, 2);
         progress.ContentData().SwitchLike(1);
         progress.BallsData().SetLevel(0, 0, 2);

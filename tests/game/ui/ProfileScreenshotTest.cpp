@@ -49,14 +49,7 @@ void PrintTo(const Shot& shot, std::ostream* os) {
 /// one of the second won, the first pack's second picture as avatar; today's reward already claimed.
 void StoreReturningPlayer(const std::filesystem::path& dir) {
     Testing::StoreReturningPlayer(dir, [](Progress::PlayerProgress& progress) {
-        progress.SetCompletedLevels(9);
-        CurrencyTypeExtensions::Add(ECurrencyType::Soft, 12480);
-        CurrencyTypeExtensions::Add(ECurrencyType::Hard, 45);
-        for (EMetaSystemType t :
-             {EMetaSystemType::Balls, EMetaSystemType::Upgrades, EMetaSystemType::DailyRewards,
-              EMetaSystemType::DailyQuests, EMetaSystemType::Achievements, EMetaSystemType::Content,
-              EMetaSystemType::BattlePass})
-            progress.MetaSystemsData().AddMetaSystem(t);
+        Testing::LevelTenWithEverySystem(progress);
         progress.ContentData().SetCompletedLevels(1, 3);
         progress.ContentData().PurchaseContentPack(2);
         progress.ContentData().SetCompletedLevels(2, 1);
