@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace Engine::Render {
@@ -449,28 +450,31 @@ void ParticleWorld::Update(float dt) {
             if (inst.Alive) Step(inst, step);
 }
 
+namespace {
+
+/// How long a drawn effect can last: its last emission (the duration or a later burst) after its delay,
+/// then its longest particle life; forever when an emitter loops.
+float LongestLife(const EffectDef& def) {
+    float end = 0.0f;
+    for (const EmitterDef& d : def.Emitters) {
+        if (d.Loop) return std::numeric_limits<float>::infinity();
+        float last = d.Duration;
+        for (const auto& b : d.Bursts)
+            last = std::max(last, b.Time);
+        end = std::max(end, d.Delay + last + std::max(d.Lifetime.x, d.Lifetime.y));
+    }
+    return end;
+}
+
+} // namespace
+
 void ParticleWorld::UpdateUnseen(float dt) {
     if (!std::isfinite(dt) || dt <= 0.0f) return;
     for (uint32_t i = 0; i < instances.size(); ++i) {
         Instance& inst = instances[i];
         if (!inst.Alive) continue;
         inst.Time += dt;
-        bool ended = true;
-        for (const EmitterDef& d : inst.Def->Emitters) {
-            if (inst.Stopped) break;
-            if (d.Loop) {
-                ended = false;
-                break;
-            }
-            float last = d.Duration;
-            for (const auto& b : d.Bursts)
-                last = std::max(last, b.Time);
-            if (inst.Time < d.Delay + last + std::max(d.Lifetime.x, d.Lifetime.y)) {
-                ended = false;
-                break;
-            }
-        }
-        if (ended) Kill({i, inst.Generation});
+        if (inst.Stopped || inst.Time >= LongestLife(*inst.Def)) Kill({i, inst.Generation});
     }
 }
 

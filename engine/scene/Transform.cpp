@@ -34,7 +34,7 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
     localDirty = true;
     dirty = false;
     MarkDirty();
-    if (!branchChanged) MarkBranchChanged();
+    MarkBranchChanged();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
@@ -42,7 +42,7 @@ void Transform::SetLocalRotation(const glm::quat& q) {
     localDirty = true;
     dirty = false;
     MarkDirty();
-    if (!branchChanged) MarkBranchChanged();
+    MarkBranchChanged();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
@@ -50,7 +50,7 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     localDirty = true;
     dirty = false;
     MarkDirty();
-    if (!branchChanged) MarkBranchChanged();
+    MarkBranchChanged();
 }
 
 void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
@@ -60,7 +60,7 @@ void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotatio
     localDirty = true;
     dirty = false;
     MarkDirty();
-    if (!branchChanged) MarkBranchChanged();
+    MarkBranchChanged();
 }
 
 glm::quat Transform::EulerToQuat(const glm::vec3& d) {

@@ -314,8 +314,9 @@ void World::DestroyObjectNow(GameObject* object) {
     if (Transform* p = object->transform->parent) {
         std::erase(p->children, object->transform);
         p->MarkBranchChanged(true);
-    } else
+    } else {
         RemoveRoot(object->scene, object);
+    }
     object->transform->parent = nullptr;
     DeleteTree(object);
 }

@@ -161,6 +161,11 @@ bool RectTransform::SyncedWith(glm::vec2 parentSize, glm::vec2 parentPivot) cons
            parentPivot == syncedParentPivot;
 }
 
+void RectTransform::SyncChanged() {
+    GetTransform().MarkBranchChanged();
+    Sync();
+}
+
 void RectTransform::Adopt() const {
     const Transform& t = GetTransform();
     if (!synced || t.Parent() != syncedParent) {
@@ -180,16 +185,14 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     Adopt();
     if (anchoredPosition == v) return;
     anchoredPosition = v;
-    GetTransform().MarkBranchChanged();
-    Sync();
+    SyncChanged();
 }
 
 void RectTransform::SetAnchoredPositionAxis(int axis, float value) {
     Adopt();
     if (anchoredPosition[axis] == value) return;
     anchoredPosition[axis] = value;
-    GetTransform().MarkBranchChanged();
-    Sync();
+    SyncChanged();
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
@@ -197,8 +200,7 @@ void RectTransform::SetAnchorMin(glm::vec2 v) {
     Adopt();
     anchorMin = v;
     MarkLayoutDirty(GetGameObject());
-    GetTransform().MarkBranchChanged();
-    Sync();
+    SyncChanged();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 v) {
@@ -206,8 +208,7 @@ void RectTransform::SetAnchorMax(glm::vec2 v) {
     Adopt();
     anchorMax = v;
     MarkLayoutDirty(GetGameObject());
-    GetTransform().MarkBranchChanged();
-    Sync();
+    SyncChanged();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
@@ -216,8 +217,7 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     anchorMin = min;
     anchorMax = max;
     MarkLayoutDirty(GetGameObject());
-    GetTransform().MarkBranchChanged();
-    Sync();
+    SyncChanged();
 }
 
 void RectTransform::SetPivot(glm::vec2 v) {
@@ -225,8 +225,7 @@ void RectTransform::SetPivot(glm::vec2 v) {
     Adopt();
     pivot = v;
     MarkLayoutDirty(GetGameObject());
-    GetTransform().MarkBranchChanged();
-    Sync();
+    SyncChanged();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
@@ -234,8 +233,7 @@ void RectTransform::SetSizeDelta(glm::vec2 v) {
     Adopt();
     sizeDelta = v;
     MarkLayoutDirty(GetGameObject());
-    GetTransform().MarkBranchChanged();
-    Sync();
+    SyncChanged();
 }
 
 void RectTransform::SetSizeDeltaAxis(int axis, float value) {
@@ -257,8 +255,7 @@ void RectTransform::SetOffsetMin(glm::vec2 v) {
     sizeDelta -= offset;
     anchoredPosition += offset * (glm::vec2(1.0f) - pivot);
     MarkLayoutDirty(GetGameObject());
-    GetTransform().MarkBranchChanged();
-    Sync();
+    SyncChanged();
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
@@ -266,8 +263,7 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
     sizeDelta += offset;
     anchoredPosition += offset * pivot;
     MarkLayoutDirty(GetGameObject());
-    GetTransform().MarkBranchChanged();
-    Sync();
+    SyncChanged();
 }
 
 void RectTransform::Stretch(glm::vec2 offMin, glm::vec2 offMax) {

@@ -140,6 +140,8 @@ public:
     void OnDestroy() override;
 
 private:
+    /// After a setter changed a field: marks the branch for the frame pass and syncs this rectangle.
+    void SyncChanged();
     glm::vec2 AnchorRef(glm::vec2 parentSize, glm::vec2 parentPivot) const;
     void ParentInfo(glm::vec2& size, glm::vec2& pivotOut) const;
 
